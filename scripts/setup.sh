@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing on a Debian machine, then configures and builds
+# the game into build/ (which also writes the data folder build/data).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(build-essential cmake pkg-config git
+  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libstb-dev libcairo2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgc-dev
+  xvfb xauth x11-utils x11-apps xdotool imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
