@@ -1,0 +1,201 @@
+// The game's application object: every piece of game state lives in c_MyApp.
+//
+// The class is split over several source files by subject:
+//   state.cpp     constructor, mark, creation, suspend/resume, the update step
+//   toolkit.cpp   drawing toolkit and display list, buttons and hit tests
+//   screen.cpp    the render: virtual screen scale and display-list replay
+//   assets.cpp    art scale, image/font/sound loading, loader steps, loading screen
+//   controls.cpp  virtual keys, iCade, pause button and menu, new game, sound effects
+//   globals.cpp   program globals (bbInit), bbMain, the root marker, credit lines
+//   menus.cpp     title menu, score recording, game-over overlay
+//   gameplay.cpp  the game screen, random numbers, artwork credits
+//   savedata.cpp  state text save and load
+//   credits.cpp   the credits box
+//
+// All positions are virtual pixels; -3717 marks an omitted optional argument.
+#ifndef ZORBEL_GAME_APP_H
+#define ZORBEL_GAME_APP_H
+
+#include "runtime/runtime.h"
+#include "framework/framework.h"
+
+// Marker interface the application implements; it declares nothing the
+// program calls.
+#ifndef ZORBEL_HAVE_IONHTTPREQUESTCOMPLETE
+class c_IOnHttpRequestComplete : public virtual gc_interface {
+public:
+};
+#endif
+
+class c_MyApp : public c_App, public virtual c_IOnHttpRequestComplete {
+public:
+    int m_Mode;
+    int m_DevW;
+    int m_DevH;
+    float m_ClsR;
+    float m_ClsG;
+    float m_ClsB;
+    float m_ClsA;
+    int m_ArtScale;
+    float m_ArtInvScale;
+    Array<c_Image*> m_Img;        // 100 image slots
+    Array<int> m_ImgInfo;         // 300: frame w, frame h, frame count per slot
+    int m_FontImg;
+    int m_LoadStep;
+    int m_Difficulty;
+    int m_MenuOffset;
+    int m_Paused;
+    int m_PauseDir;
+    int m_PauseY;
+    int m_N;
+    Array<bool> m_BadgeGot;       // 256
+    Array<int> m_Keys;            // 20
+    Array<int> m_Settings;        // 25
+    Array<int> m_Scores;          // 150
+    int m_WorkA;
+    int m_Black;
+    int m_White;
+    int m_WorkD;
+    int m_WorkE;
+    int m_WorkF;
+    Array<int> m_ChanMap;         // 33
+    int m_WorkY;
+    int m_WorkX;
+    int m_ScaleMode;
+    int m_RenderLastMs;
+    int m_RenderFps;
+    int m_RenderFpsAvg;
+    float m_ScaleX;
+    float m_ScaleY;
+    int m_Landscape;
+    int m_DrawCount;
+    Array<float> m_DrawList;      // 37500
+    int m_LastChar;
+    int m_UpdateLastMs;
+    int m_UpdateFps;
+    int m_UpdateFpsAvg;
+    int m_MouseX;
+    int m_PrevMouseX;
+    int m_MouseWasDown;
+    int m_Touching;
+    Array<int> m_TouchDown;       // 10
+    Array<int> m_TouchX;          // 10
+    Array<int> m_TouchY;          // 10
+    int m_TouchLatch;
+    int m_KeyLatch;
+    int m_CreditsOpen;
+    float m_SizeX;
+    float m_SizeY;
+    float m_Rot;
+    float m_ColR;
+    float m_ColG;
+    float m_ColB;
+    float m_Alpha;
+    int m_Blend;
+    int m_IconFrame;
+    int m_ButtonHit;
+    int m_SfxChan;
+    Array<c_Sound*> m_Sfx;        // 100 sound slots
+    int m_WorkMinX;
+    int m_J;
+    int m_Score;
+    int m_SpinAngle;
+    Array<float> m_PegPulse;      // 10
+    int m_Phase;
+    int m_PegsPlaced;
+    Array<int> m_Guesses;         // 400
+    int m_Row;
+    Array<int> m_PegArt;          // 10
+    int m_WorkG;
+    int m_WorkH;
+    int m_WorkI;
+    Array<int> m_Code;            // 4
+    Array<int> m_Feedback;        // 400
+    int m_PhaseTimer;
+    int m_StripScroll;
+    int m_StripSlide;
+    int m_GameOverFlag;
+    int m_PauseSel;
+    int m_GameOverTimer;
+    int m_CreditsSlide;
+    float m_CreditScroll;
+    int m_CreditLine;
+
+    // Capacity of the display list and the size of one record.
+    static const int kDrawListFloats = 37500;
+    static const int kRecordFloats = 15;
+    // Last position at which another record still fits.
+    static const int kLastRecordStart = 37484;
+
+    c_MyApp();
+    c_MyApp* m_new();
+
+    void mark() override;
+
+    // Framework hooks (state.cpp, screen.cpp).
+    int p_OnCreate() override;
+    int p_OnSuspend() override;
+    int p_OnResume() override;
+    int p_OnUpdate() override;
+    int p_OnRender() override;
+
+    // The game's own methods, in this order.
+    virtual int p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags); // assets.cpp
+    virtual int p_LoadFont(int slot, String name, int advance, int lineHeight);   // assets.cpp
+    virtual int p_Reload();                                                     // assets.cpp
+    virtual int p_Load();                                                       // savedata.cpp
+    virtual int p_iCade(int on);                                                // controls.cpp
+    virtual int p_Save();                                                       // savedata.cpp
+    virtual int p_PlayKey(int key);                                             // controls.cpp
+    virtual int p_ResetDraw();                                                  // toolkit.cpp
+    virtual int p_CLS2D(float r, float g, float b, float a);                    // toolkit.cpp
+    virtual int p_SetSize(float w, float h = -3717.0f);                         // toolkit.cpp
+    virtual int p_DrawImg(int slot, float x, float y, float frame);             // toolkit.cpp
+    virtual int p_SetCol(float r, float g, float b, float a = -3717.0f);        // toolkit.cpp
+    virtual int p_Rect(float x, float y, float w, float h);                     // toolkit.cpp
+    virtual int p_Button(int slot, float x, float y, int frame);                // toolkit.cpp
+    virtual int p_PlaySFX(int sound, float rate, float volume, float pan);      // controls.cpp
+    virtual String p_rstr(int value, int width, String pad);                    // assets.cpp
+    virtual int p_Text(float x, float y, String text, float alignX, float alignY); // toolkit.cpp
+    virtual int p_Alpha(float a);                                               // toolkit.cpp
+    virtual int p_Menu();                                                       // menus.cpp
+    virtual int p_GC_PostScore(int difficulty, int best);                       // menus.cpp
+    virtual int p_GC_Badges();                                                  // menus.cpp
+    virtual int p_LoadMenu();                                                   // menus.cpp
+    virtual int p_Oval(float x, float y, float rx, float ry);                   // toolkit.cpp
+    virtual int p_WaitStart(int stage);                                         // assets.cpp
+    virtual String p_Creator(int index);                                        // gameplay.cpp
+    virtual int p_MouseIn(float x, float y, float w, float h);                  // toolkit.cpp
+    virtual int p_Rand(float lo, float hi);                                     // gameplay.cpp
+    virtual int p_Game();                                                       // gameplay.cpp
+    virtual int p_PauseMenu();                                                  // controls.cpp
+    virtual int p_InGame();                                                     // controls.cpp
+    virtual int p_LoadGame();                                                   // controls.cpp
+    virtual String p_MyNth();                                                   // menus.cpp
+    virtual int p_GameOver();                                                   // menus.cpp
+    virtual int p_CreditBox();                                                  // credits.cpp
+    virtual int p_LoadSFX(int number);                                          // assets.cpp
+    virtual int p_Loader();                                                     // assets.cpp
+    virtual int p_Button0(int slot, float x, float y, int frame);               // toolkit.cpp
+    virtual int p_ShowBadges();                                                 // menus.cpp
+
+    // Non-virtual helpers (not part of the method table).
+    int p_Judge();            // gameplay.cpp (optional): judges row m_Row
+    int p_ReadICade();        // controls.cpp: drains the character queue into m_Keys
+    void p_ChooseArtScale();  // assets.cpp
+};
+
+// Game globals (globals.cpp sets them in bbInit).
+extern float bb_Zorbel_rawscrw;
+extern float bb_Zorbel_rawscrh;
+extern float bb_Zorbel_jscrw;
+extern float bb_Zorbel_jscrh;
+extern int bb_Zorbel_DebugMode;
+extern int bb_Zorbel_iCadeControls;
+extern int bb_Zorbel_MostImgs;
+extern Array<String> bb_Zorbel_CreditText;
+
+// Number of credit lines in bb_Zorbel_CreditText.
+const int kZorbelCreditLines = 39;
+
+#endif
