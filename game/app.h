@@ -21,11 +21,9 @@
 
 // Marker interface the application implements; it declares nothing the
 // program calls.
-#ifndef ZORBEL_HAVE_IONHTTPREQUESTCOMPLETE
 class c_IOnHttpRequestComplete : public virtual gc_interface {
 public:
 };
-#endif
 
 class c_MyApp : public c_App, public virtual c_IOnHttpRequestComplete {
 public:
