@@ -196,4 +196,14 @@ extern Array<String> bb_Zorbel_CreditText;
 // Number of credit lines in bb_Zorbel_CreditText.
 const int kZorbelCreditLines = 39;
 
+// Window-free game rules (gameplay.cpp, savedata.cpp).
+// Judges a guess of four pegs against the code: feedback gets 7 per exact
+// peg, then 3 per peg of the right kind in the wrong place, then 8.
+void bb_Zorbel_Judge(const int* code, const int* guess, int* feedback, int* black, int* white);
+// The state text of 25 settings, 256 badge flags and 60 scores.
+String bb_Zorbel_StateText(const int* settings, const bool* badges, const int* scores);
+// Applies a state text to those arrays section by section, with the checks,
+// corrections and messages of loading.
+void bb_Zorbel_ReadStateText(String text, int* settings, bool* badges, int* scores);
+
 #endif

@@ -1,0 +1,255 @@
+// Title menu with its score lists and buttons, the game-over overlay with the
+// player's rank, and the recording of a finished game's score.
+#include "game/app.h"
+
+namespace {
+
+// Index of best score i of a difficulty in m_Scores; recent scores follow 30
+// entries later.
+int BestIndex(int difficulty, int i) { return 10 * (difficulty - 1) + i; }
+int RecentIndex(int difficulty, int i) { return 30 + 10 * (difficulty - 1) + i; }
+
+bool ValidDifficulty(int difficulty) { return difficulty >= 1 && difficulty <= 3; }
+
+// Trims a float toward zero without undefined behaviour on huge or NaN values.
+int Trunc(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483520.0f) return 2147483647;
+    if (v <= -2147483520.0f) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+int c_MyApp::p_Menu() {
+    const float w = bb_Zorbel_jscrw;
+    const float h = bb_Zorbel_jscrh;
+
+    p_CLS2D(0, 0, 80, 1);
+    if (m_MenuOffset < 0) m_MenuOffset = Trunc(static_cast<float>(m_MenuOffset) + 0.25f);
+    const float s = static_cast<float>(m_MenuOffset);
+
+    // Title and side panel.
+    p_ResetDraw();
+    p_SetSize(1);
+    p_DrawImg(98, 0.4f * w, 0.2f * h + 12 * s, 0);
+    p_SetCol(0, 0, 0, 0.4f);
+    p_Rect(w - 140 - 4 * s, 0, 140, h);
+
+    // Sound button; it stays usable while the credits box is open.
+    p_ResetDraw();
+    p_SetSize(2);
+    p_SetCol(50, 250, 50, 1);
+    {
+        float bx, by;
+        if (m_Landscape) {
+            bx = 32 + 4 * s;
+            by = static_cast<float>(Trunc(0.5f * h));
+        } else {
+            bx = static_cast<float>(Trunc(0.5f * w));
+            by = 32 + 4 * s;
+        }
+        int frame = m_Settings[5] != 0 ? 4 : 5;
+        if (p_Button(97, bx, by, frame) && m_TouchLatch == 0) {
+            int v = 1 - m_Settings[5];
+            if (v != 0 && v != 1) v = 0;
+            m_Settings[5] = v;
+            m_TouchLatch = 1;
+            p_PlaySFX(98, 1, 0.5f, 0);
+        }
+    }
+
+    // Best and last score lists of the selected difficulty; the number of
+    // rows follows the visible height.
+    const int d = ValidDifficulty(m_Difficulty) ? m_Difficulty : 2;
+    p_SetSize(1.5f);
+    p_SetCol(255, 200, 100, 1);
+    int lineHeight = Trunc(static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) * 1.5f);
+    int rows = lineHeight > 0 ? Trunc(0.5f * h - 90) / lineHeight : 1;
+    if (rows < 1) rows = 1;
+    if (rows > 10) rows = 10;
+    const float listX = w - 140 - 4 * s + 20;
+    {
+        String text = rows == 1 ? String("Highscore") : String("Top ") + String(rows);
+        for (int i = 0; i < rows; ++i) {
+            text = text + String("\\n") + p_rstr(m_Scores[BestIndex(d, i)], 11, String(" "));
+        }
+        if (m_CreditsOpen == 0) p_Text(listX, 60, text, 0, 0);
+    }
+    p_SetCol(200, 255, 100, 1);
+    p_SetSize(1.5f);
+    {
+        String text = rows == 1 ? String("Last") : String("Last ") + String(rows);
+        for (int i = 0; i < rows; ++i) {
+            text = text + String("\\n") + p_rstr(m_Scores[RecentIndex(d, i)], 11, String(" "));
+        }
+        if (m_CreditsOpen == 0) p_Text(listX, 0.5f * h + 20, text, 0, 0);
+    }
+
+    // Difficulty buttons, the selected one highlighted.
+    p_ResetDraw();
+    p_SetSize(1.5f);
+    p_Alpha(1);
+    for (int diff = 1; diff <= 3; ++diff) {
+        float x, y;
+        if (m_Landscape) {
+            static const float kX[3] = {0.2f, 0.4f, 0.6f};
+            static const float kLift[3] = {8, 12, 10};
+            x = kX[diff - 1] * w;
+            y = 0.7f * h - kLift[diff - 1] * s;
+        } else if (diff == 1) {
+            x = 0.3f * w - 8 * s;
+            y = 0.45f * h;
+        } else if (diff == 2) {
+            x = 0.3f * w;
+            y = 0.65f * h - 12 * s;
+        } else {
+            x = 0.3f * w + 8 * s;
+            y = 0.85f * h;
+        }
+        if (p_Button(95, x, y, diff - 1) && m_TouchLatch == 0 && m_CreditsOpen == 0) {
+            m_Mode = 11;
+            m_TouchLatch = 1;
+            m_KeyLatch = 1;
+            m_Difficulty = diff;
+            p_PlaySFX(98, 1, 0.5f, 0);
+        }
+        if (m_Difficulty == diff) {
+            p_Alpha(0.75f);
+            p_DrawImg(95, x, y, 15);
+            p_Alpha(1);
+        }
+    }
+    p_ResetDraw();
+
+    // Keys: up/left and down/right move the difficulty, action keys start.
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(0) || p_PlayKey(3))) {
+        if (m_Difficulty > 1) {
+            m_Difficulty -= 1;
+            m_KeyLatch = 1;
+            p_PlaySFX(98, 0.8f, 0.5f, 0);
+        }
+    }
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(8) || p_PlayKey(5))) {
+        if (m_Difficulty < 3) {
+            m_Difficulty += 1;
+            m_KeyLatch = 1;
+            p_PlaySFX(98, 1.2f, 0.5f, 0);
+        }
+    }
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0) {
+        bool action = false;
+        for (int key = 10; key <= 17 && !action; ++key) action = p_PlayKey(key) != 0;
+        if (action) {
+            m_Mode = 11;
+            m_TouchLatch = 1;
+            m_KeyLatch = 1;
+            p_PlaySFX(98, 1, 0.5f, 0);
+        }
+    }
+
+    // Controller-mode button.
+    p_ResetDraw();
+    if (p_Button(92, w - 38, 38 + 4 * s, bb_Zorbel_iCadeControls) && m_CreditsOpen == 0 && m_TouchLatch == 0) {
+        m_TouchLatch = 1;
+        p_iCade(bb_Zorbel_iCadeControls == 0 ? 1 : 0);
+        p_PlaySFX(99, 1, 1, 0);
+    }
+
+    // Studio logo: opens the credits box.
+    p_SetSize(0.5f);
+    if (p_Button(93, w - 70, h - 40 - 4 * s, 0) && m_TouchLatch == 0 && m_CreditsOpen == 0) {
+        m_TouchLatch = 1;
+        p_PlaySFX(99, 1, 1, 0);
+        m_CreditsOpen = 1;
+    }
+    return 0;
+}
+
+int c_MyApp::p_GameOver() {
+    const float w = bb_Zorbel_jscrw;
+    const float h = bb_Zorbel_jscrh;
+    const int t = m_GameOverTimer;
+    if (t > 0) {
+        float shade = static_cast<float>(t) / 40.0f;
+        if (shade > 0.7f) shade = 0.7f;
+        p_SetCol(0, 0, 0, shade);
+        p_Rect(-1, -1, w + 2, h + 2);
+        int b = 12 * t;
+        if (static_cast<float>(b) > 0.45f * h) b = Trunc(0.45f * h);
+        p_ResetDraw();
+        p_SetCol(255, 255, 0, 0.5f);
+        p_Rect(-1, 0.45f * h - 8, static_cast<float>(2 * b), 16);
+        p_SetCol(255, 128, 0, 0.5f);
+        p_Rect(w - 2 * b, 0.55f * h - 8, static_cast<float>(2 * b + 1), 16);
+        p_ResetDraw();
+        p_SetSize(4);
+        p_SetCol(255, 180, 180, 1);
+        p_Text(0.35f * w, static_cast<float>(b), String("GAME"), 1, 1);
+        p_Text(0.65f * w, h - b, String("OVER"), 1, 1);
+        String rank = p_MyNth();
+        if (m_N > 0) {
+            p_SetSize(1);
+            p_SetCol(0, 125, 255, 0.5f);
+            p_Rect(0.35f * w, h - b / 1.5f - 16, 0.3f * w, 32);
+            p_SetSize(2);
+            p_SetCol(100, 255, 100, 1);
+            p_Text(0.5f * w, h - b / 1.5f, String("New Highscore\\n           ") + rank, 0.5f, 2);
+        }
+    }
+    if (m_Mode >= 10) {
+        m_GameOverTimer += 1;
+        if (m_GameOverTimer == 90) {
+            m_Mode = 2;
+            m_GameOverTimer = 75;
+        }
+    } else {
+        m_GameOverTimer -= 2;
+        if (m_GameOverTimer < 0) m_GameOverTimer = 0;
+    }
+    return 0;
+}
+
+String c_MyApp::p_MyNth() {
+    m_N = 0;
+    if (ValidDifficulty(m_Difficulty)) {
+        for (int i = 0; i < 10; ++i) {
+            if (m_Score >= m_Scores[BestIndex(m_Difficulty, i)]) {
+                m_N = i + 1;
+                break;
+            }
+        }
+    }
+    static const char* const kRanks[11] = {"", "1st!", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
+    return String(kRanks[m_N]);
+}
+
+int c_MyApp::p_LoadMenu() {
+    const int d = m_Difficulty;
+    if (ValidDifficulty(d)) {
+        // Insert into the best list below any equal score.
+        int place = -1;
+        for (int i = 0; i < 10; ++i) {
+            if (m_Score > m_Scores[BestIndex(d, i)]) {
+                place = i;
+                break;
+            }
+        }
+        if (place >= 0) {
+            for (int i = 9; i > place; --i) m_Scores[BestIndex(d, i)] = m_Scores[BestIndex(d, i - 1)];
+            m_Scores[BestIndex(d, place)] = m_Score;
+        }
+        p_GC_PostScore(d, m_Scores[BestIndex(d, 0)]);
+        p_GC_Badges();
+        // Every finished game becomes the newest recent score.
+        for (int i = 9; i > 0; --i) m_Scores[RecentIndex(d, i)] = m_Scores[RecentIndex(d, i - 1)];
+        m_Scores[RecentIndex(d, 0)] = m_Score;
+    }
+    p_Save();
+    return 0;
+}
+
+// Hooks for an external score service; this build has none.
+int c_MyApp::p_GC_PostScore(int, int) { return 0; }
+
+int c_MyApp::p_GC_Badges() { return 0; }
