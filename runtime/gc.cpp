@@ -42,10 +42,10 @@ int root_marker_count = 0;
 
 // The block at the top of a size-class stack is linked through the word
 // that holds `next` in a live object.
-inline gc_object** cache_link(void* block) { return &static_cast<gc_object*>(block)->next; }
+GC_HEADER_ACCESS inline gc_object** cache_link(void* block) { return &static_cast<gc_object*>(block)->next; }
 
 // Destroys the oldest dead objects until gc_free_bytes is down to target.
-void free_until(int target) {
+GC_HEADER_ACCESS void free_until(int target) {
     while (gc_free_bytes > target) {
         gc_object* p = gc_free_list.next;
         if (p == &gc_free_list || p == nullptr) {
@@ -90,9 +90,10 @@ int Object::Compare(Object* obj) {
 
 String Object::debug() { return String("+Object\n"); }
 
-gc_object* gc_object_alloc(int size) {
-    if (size <= 0) size = 8;
-    if (size > INT_MAX - 64) dbg_error("Out of memory");
+GC_HEADER_ACCESS gc_object* gc_object_alloc(int size) {
+    if (size < 0 || size > INT_MAX - 64) dbg_error("Out of memory");
+    // Every block holds at least the header (32 bytes on 64-bit targets).
+    if (size < (int)sizeof(gc_object)) size = (int)sizeof(gc_object);
     size = (size + 7) & ~7;
 
     if (gc_free_bytes > 0) {
@@ -117,7 +118,7 @@ gc_object* gc_object_alloc(int size) {
     return p;
 }
 
-void gc_object_free(gc_object* p) {
+GC_HEADER_ACCESS void gc_object_free(gc_object* p) {
     if (!p) return;
     int size = p->tag & ~7;
     gc_free_bytes -= size;
@@ -155,7 +156,7 @@ void gc_mark() {
 
 namespace {
 
-void sweep() {
+GC_HEADER_ACCESS void sweep() {
     // Everything still white is dead: hand the whole list over at once.
     int reclaimed = gc_alloced_bytes - gc_marked_bytes;
     if (gc_unmarked_list.next != &gc_unmarked_list) {
@@ -192,7 +193,7 @@ int last_alloced = 0;
 
 }  // namespace
 
-void gc_collect() {
+GC_HEADER_ACCESS void gc_collect() {
     int grown = gc_alloced_bytes - last_alloced;
     bool full = gc_force_sweep || grown > GC_FULL_BYTES;
     int limit = full ? INT_MAX : gc_marked_objs + GC_STEP_OBJECTS;

@@ -34,6 +34,16 @@
 class String;
 template <class T> class Array;
 
+// List operations may touch the header of storage whose constructor has not
+// run yet (the allocator links a block before the object is built, and an
+// argument of a constructor may be allocated in between); the header is
+// plain data there, so keep the sanitizer's dynamic-type check out of them.
+#if defined(__GNUC__) || defined(__clang__)
+#define GC_HEADER_ACCESS __attribute__((no_sanitize("vptr")))
+#else
+#define GC_HEADER_ACCESS
+#endif
+
 // Tag types for the two kinds of statically allocated headers.
 struct gc_list_head_t {};
 struct gc_static_object_t {};
@@ -132,18 +142,18 @@ void gc_flush_free(int bytes);
 
 // ---- list primitives ----
 
-inline void gc_remove_op(gc_object* p) {
+GC_HEADER_ACCESS inline void gc_remove_op(gc_object* p) {
     p->next->prev = p->prev;
     p->prev->next = p->next;
 }
-inline void gc_insert_op(gc_object* p, gc_object* list) {
+GC_HEADER_ACCESS inline void gc_insert_op(gc_object* p, gc_object* list) {
     gc_object* tail = list->prev;
     p->next = list;
     p->prev = tail;
     tail->next = p;
     list->prev = p;
 }
-inline bool gc_is_white(const gc_object* p) { return (p->tag & 3) == gc_markbit; }
+GC_HEADER_ACCESS inline bool gc_is_white(const gc_object* p) { return (p->tag & 3) == gc_markbit; }
 
 // Finds the collected object behind a reference: a plain upcast for classes
 // derived from gc_object, a dynamic cast for interface references.
@@ -160,7 +170,7 @@ inline gc_object* gc_to_object(std::nullptr_t) { return nullptr; }
 // ---- marking ----
 
 // Queue a white object (make it grey).
-inline void gc_mark_q_op(gc_object* p) {
+GC_HEADER_ACCESS inline void gc_mark_q_op(gc_object* p) {
     if (p && gc_is_white(p)) {
         p->tag ^= 1;
         gc_remove_op(p);
@@ -174,7 +184,7 @@ template <class T>
 inline void gc_mark_q(const Array<T>& a);
 
 // Mark a white object at once: black, counted, its mark() run now.
-inline void gc_mark_now_op(gc_object* p) {
+GC_HEADER_ACCESS inline void gc_mark_now_op(gc_object* p) {
     if (p && gc_is_white(p)) {
         p->tag ^= 1;
         gc_remove_op(p);
