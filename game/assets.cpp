@@ -1,0 +1,150 @@
+// Assets: art scale, image, font and sound loading, the step-wise loader and
+// the loading screen.
+#include "game/app.h"
+#include "game/internal.h"
+
+void c_MyApp::p_ChooseArtScale() {
+    const int w = bb_graphics_DeviceWidth();
+    const int h = bb_graphics_DeviceHeight();
+    m_ArtScale = 1;
+    m_ArtInvScale = 1.0f;
+    if (w > 630 || h > 630) {
+        m_ArtScale = 2;
+        m_ArtInvScale = 0.5f;
+    }
+    if (w > 1230 || h > 1230) {
+        m_ArtScale = 4;
+        m_ArtInvScale = 0.25f;
+    }
+}
+
+// name, plus the suffix of the current art scale, plus ".png".
+static String zorbel_ArtFile(int artScale, const String& name) {
+    if (artScale == 2) return name + String("-hd.png");
+    if (artScale == 4) return name + String("-hd2.png");
+    return name + String(".png");
+}
+
+int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags) {
+    if (slot < 0 || slot >= m_Img.Length()) return 0;
+    const String file = zorbel_ArtFile(m_ArtScale, name);
+    gc_assign(m_Img[slot], nullptr);
+    gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, frameWidth * m_ArtScale, frameHeight * m_ArtScale,
+                                                  frameCount, flags));
+    m_ImgInfo[3 * slot] = frameWidth * m_ArtScale;
+    m_ImgInfo[3 * slot + 1] = frameHeight * m_ArtScale;
+    m_ImgInfo[3 * slot + 2] = frameCount;
+    return 0;
+}
+
+int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
+    if (slot < 0 || slot >= m_Img.Length()) return 0;
+    const String file = zorbel_ArtFile(m_ArtScale, name);
+    gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, 16 * m_ArtScale, 16 * m_ArtScale, 128, 1));
+    m_ImgInfo[3 * slot] = advance;
+    m_ImgInfo[3 * slot + 1] = lineHeight;
+    m_ImgInfo[3 * slot + 2] = 128;
+    m_FontImg = slot;
+    return 0;
+}
+
+int c_MyApp::p_LoadSFX(int number) {
+    if (number < 0 || number >= m_Sfx.Length()) return 0;
+    String prefix = number < 10 ? String("sfx/00") : (number < 100 ? String("sfx/0") : String("sfx/"));
+    gc_assign(m_Sfx[number], bb_audio_LoadSound(prefix + String(number) + String(".wav")));
+    return 0;
+}
+
+int c_MyApp::p_Reload() {
+    m_ClsR = 0.0f;
+    m_ClsG = 0.0f;
+    m_ClsB = 0.0f;
+    m_ClsA = 1.0f;
+    p_ChooseArtScale();
+    p_LoadImg(93, String("common/NembLogo"), 256, 256, 1, 1);
+    p_LoadFont(90, String("fonts/editundo"), 7, 10);
+    m_LoadStep = 1;
+    return 0;
+}
+
+int c_MyApp::p_Loader() {
+    p_ChooseArtScale();
+    switch (m_LoadStep) {
+    case 1: p_LoadImg(97, String("common/icons"), 32, 32, 16, 1); break;
+    case 2: p_LoadImg(95, String("common/Buttons"), 64, 64, 16, 1); break;
+    case 3: p_LoadImg(94, String("common/dpad"), 32, 32, 16, 1); break;
+    case 4: p_LoadImg(92, String("common/icade"), 64, 64, 2, 1); break;
+    case 5:
+        p_LoadImg(93, String("common/NembLogo"), 256, 256, 1, 1);
+        p_LoadImg(91, String("common/Testcard_Circle"), 256, 256, 1, 1);
+        break;
+    case 6: p_LoadFont(90, String("fonts/editundo"), 7, 10); break;
+    case 7: p_LoadSFX(1); break;
+    case 8: p_LoadSFX(95); break;
+    case 9: p_LoadSFX(98); break;
+    case 10: p_LoadSFX(99); break;
+    case 11: break;
+    case 12: p_LoadImg(98, String("logo"), 256, 128, 1, 1); break;
+    case 13: p_LoadImg(96, String("parts"), 8, 8, 16, 1); break;
+    case 14: p_LoadImg(80, String("BadgesA"), 64, 64, 64, 1); break;
+    case 15: p_LoadImg(1, String("pegs"), 64, 64, 16, 1); break;
+    case 16: p_LoadImg(5, String("body"), 128, 128, 64, 1); break;
+    case 17: p_LoadImg(6, String("hat"), 128, 128, 64, 1); break;
+    case 18: p_LoadImg(7, String("top"), 128, 128, 64, 1); break;
+    case 19: p_LoadImg(8, String("pants"), 128, 128, 64, 1); break;
+    case 20: p_LoadImg(9, String("shoes"), 128, 128, 64, 1); break;
+    case 21: p_LoadSFX(2); break;
+    case 22: p_LoadSFX(3); break;
+    case 23: p_LoadSFX(4); break;
+    case 24: p_LoadSFX(5); break;
+    default: m_LoadStep = 0; break;
+    }
+    if (m_LoadStep > 0) m_LoadStep += 1;
+    p_WaitStart(1);
+    return 0;
+}
+
+String c_MyApp::p_rstr(int value, int width, String pad) {
+    String s = pad;
+    m_N = 1;
+    if (width > 0) {
+        do {
+            s = s + pad;
+            m_N = m_N + 1;
+        } while (m_N <= width);
+    }
+    s = s + String(value);
+    const int len = s.Length();
+    if (width > 0 && len > width) return s.Slice(len - width);
+    return s;
+}
+
+int c_MyApp::p_WaitStart(int stage) {
+    (void)stage;
+    m_SpinAngle += 16;
+    const float w = bb_Zorbel_jscrw;
+    const float h = bb_Zorbel_jscrh;
+    const float r = (float)zorbel_ToInt(w < h ? w : h);
+    const float A = (float)m_SpinAngle;
+    const double toRad = 3.14159265358979323846 / 180.0;
+    p_CLS2D(40.0f, 40.0f, 80.0f, 1.0f);
+    // Back ring.
+    for (int i = 0; i <= 10; ++i) {
+        const double a = ((double)A + 180.0 + 16.0 * i) * toRad;
+        p_SetCol(250.0f, 250.0f, 250.0f, (float)i / 10.0f);
+        p_Oval((float)(0.5 * w + 0.25 * r * std::sin(a)), (float)(0.5 * h - 0.25 * r * std::cos(a)), 8.0f, 8.0f);
+    }
+    p_SetCol(255.0f, 255.0f, 0.0f, 0.8f);
+    p_Oval(0.5f * w, 0.5f * h, 0.3f * r, 0.3f * r);
+    p_SetCol(250.0f, 160.0f, 60.0f, 0.7f);
+    p_Rect(0.0f, 0.4f * h, w, 0.2f * h);
+    p_ResetDraw();
+    p_DrawImg(93, 0.5f * w, 0.48f * h, 0.0f);
+    // Front ring.
+    for (int i = 0; i <= 10; ++i) {
+        const double a = ((double)A + 16.0 * i) * toRad;
+        p_SetCol(50.0f, 50.0f, 50.0f, (float)i / 10.0f);
+        p_Oval((float)(0.5 * w + 0.25 * r * std::sin(a)), (float)(0.5 * h - 0.25 * r * std::cos(a)), 8.0f, 8.0f);
+    }
+    return 0;
+}

@@ -1,0 +1,77 @@
+// The render: scale the 640 by 480 virtual screen to cover the window and
+// replay the display list that the last updates wrote.
+#include "game/app.h"
+#include "game/internal.h"
+
+int c_MyApp::p_OnRender() {
+    // Render rate.
+    int t = bb_app_Millisecs();
+    int dt = zorbel_WrapSub(t, m_RenderLastMs);
+    if (dt > 0) m_RenderFps = 1000 / dt;
+    m_RenderFpsAvg = zorbel_WrapAdd(zorbel_WrapMul(9, m_RenderFpsAvg), m_RenderFps) / 10;
+    m_RenderLastMs = bb_app_Millisecs();
+
+    // Clear: one filled rectangle a pixel larger than the window all round.
+    const int devW = bb_graphics_DeviceWidth();
+    const int devH = bb_graphics_DeviceHeight();
+    bb_graphics_SetColor(m_ClsR, m_ClsG, m_ClsB);
+    bb_graphics_SetAlpha(m_ClsA);
+    bb_graphics_DrawRect(-1.0f, -1.0f, (float)(devW + 2), (float)(devH + 2));
+    bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
+    bb_graphics_SetAlpha(1.0f);
+
+    // A window with no area (some window managers allow it) has no scale:
+    // keep the last good one and do not restart loading for it.
+    if (devW > 0 && devH > 0) {
+        if (m_DevW != devW || m_DevH != devH) {
+            m_LoadStep = 1;
+            m_DevW = devW;
+            m_DevH = devH;
+        }
+        const float sx = (float)devW / bb_Zorbel_rawscrw;
+        const float sy = (float)devH / bb_Zorbel_rawscrh;
+        const float s = (sy > sx) ? sy : sx;
+        if (zorbel_UsableScale(s)) {
+            m_ScaleX = s;
+            m_ScaleY = s;
+            bb_Zorbel_jscrw = (float)devW / s;
+            bb_Zorbel_jscrh = (float)devH / s;
+        }
+    }
+    m_Landscape = (bb_Zorbel_jscrh <= bb_Zorbel_jscrw) ? 1 : 0;
+
+    // Replay.
+    const float sx = m_ScaleX;
+    const float sy = m_ScaleY;
+    if (m_DrawCount > 14) {
+        const float* list = m_DrawList.Data();
+        const int slots = m_Img.Length();
+        int end = m_DrawCount;
+        if (end > kDrawListFloats) end = kDrawListFloats;
+        for (int n = 0; n <= end - kRecordFloats; n += kRecordFloats) {
+            const float* e = list + n;
+            bb_graphics_SetAlpha(e[7]);
+            bb_graphics_SetColor(e[10], e[11], e[12]);
+            bb_graphics_SetBlend(0);
+            if (e[13] == 3.0f) bb_graphics_SetBlend(1);
+            if (e[0] == -3717.0f) {
+                bb_graphics_DrawRect(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
+            } else if (e[0] == -3716.0f) {
+                bb_graphics_DrawEllipse(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
+            } else if (e[0] > -1.0f) {
+                const int slot = zorbel_ToInt(e[0]);
+                if (slot < slots) {
+                    c_Image* image = m_Img[slot];
+                    const int frame = zorbel_ToInt(e[6]);
+                    // A frame the image does not have is skipped like an empty slot.
+                    if (image && frame >= 0 && frame < image->m_frames.Length()) {
+                        bb_graphics_DrawImage2(image, e[1] * sx, e[2] * sy, e[3], e[4] * sx * m_ArtInvScale,
+                                               e[5] * sy * m_ArtInvScale, frame);
+                    }
+                }
+            }
+        }
+    }
+    bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
+    return 0;
+}
