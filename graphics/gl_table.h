@@ -1,0 +1,67 @@
+// The OpenGL entry points used by the graphics device, gathered in one table.
+//
+// gxtkGraphics and gxtkSurface never call OpenGL (or the window system)
+// directly: every call goes through the global table `gxtkGL`, which starts out
+// pointing at the real OpenGL 1.x functions and at the GLFW window whose
+// context is current. Tests and benchmarks swap the table for a recorder
+// (graphics/gl_recorder.h, library zorbel_gl_recorder) that counts draw calls
+// and captures their arguments without a driver:
+//
+//     GLRecorder rec;          // installs itself into gxtkGL
+//     ...draw through a gxtkGraphics...
+//     rec.draws.size();        // draw calls made
+//                              // ~GLRecorder puts the previous table back
+//
+// Code that needs the real table explicitly can use gxtkRealGLTable(). The
+// window size and buffer swap go to the host's window seam (BBHostWindow) when
+// the host has one, otherwise to the GLFW window whose context is current.
+#pragma once
+
+#include <GL/gl.h>
+
+struct gxtkGLTable {
+  // Frame set-up.
+  void (*Viewport)(GLint x, GLint y, GLsizei w, GLsizei h);
+  void (*MatrixMode)(GLenum mode);
+  void (*LoadIdentity)();
+  void (*Ortho)(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f);
+  void (*EnableClientState)(GLenum array);
+  void (*VertexPointer)(GLint size, GLenum type, GLsizei stride, const void* ptr);
+  void (*TexCoordPointer)(GLint size, GLenum type, GLsizei stride, const void* ptr);
+  void (*ColorPointer)(GLint size, GLenum type, GLsizei stride, const void* ptr);
+
+  // State.
+  void (*Enable)(GLenum cap);
+  void (*Disable)(GLenum cap);
+  void (*BlendFunc)(GLenum src, GLenum dst);
+  void (*Scissor)(GLint x, GLint y, GLsizei w, GLsizei h);
+  void (*ClearColor)(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
+  void (*Clear)(GLbitfield mask);
+
+  // Drawing.
+  void (*DrawArrays)(GLenum mode, GLint first, GLsizei count);
+  void (*DrawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
+
+  // Textures.
+  void (*GenTextures)(GLsizei n, GLuint* names);
+  void (*DeleteTextures)(GLsizei n, const GLuint* names);
+  void (*BindTexture)(GLenum target, GLuint name);
+  void (*TexParameteri)(GLenum target, GLenum pname, GLint param);
+  void (*TexImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
+                     GLint border, GLenum format, GLenum type, const void* data);
+  void (*TexSubImage2D)(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h,
+                        GLenum format, GLenum type, const void* data);
+  void (*PixelStorei)(GLenum pname, GLint param);
+  GLenum (*GetError)();
+
+  // Window system: size of the window whose context is current, and the
+  // buffer swap at the end of a frame.
+  void (*GetWindowSize)(int* width, int* height);
+  void (*SwapBuffers)();
+};
+
+// The table the device calls through. Starts as gxtkRealGLTable().
+extern gxtkGLTable gxtkGL;
+
+// The real OpenGL functions plus GLFW's current-context window.
+gxtkGLTable gxtkRealGLTable();
