@@ -1,0 +1,198 @@
+#include "audio/audio.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "host/host.h"
+
+std::vector<ALuint> gxtkAudio::discarded;
+
+// ---------------------------------------------------------------------------
+// gxtkSample
+
+gxtkSample::gxtkSample() = default;
+gxtkSample::gxtkSample(ALuint buffer) : alBuffer(buffer) {}
+gxtkSample::~gxtkSample() { Discard(); }
+
+void gxtkSample::SetBuffer(ALuint buffer) { alBuffer = buffer; }
+
+int gxtkSample::Discard() {
+  if (alBuffer) {
+    gxtkAudio::discarded.push_back(alBuffer);
+    alBuffer = 0;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// gxtkChannel
+
+ALuint gxtkChannel::AL_Source() {
+  if (!source) alGenSources(1, &source);
+  return source;
+}
+
+// ---------------------------------------------------------------------------
+// gxtkAudio
+
+namespace {
+
+ALint SourceState(ALuint source) {
+  ALint state = AL_INITIAL;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state;
+}
+
+}  // namespace
+
+gxtkAudio::gxtkAudio() {
+  alcDevice = alcOpenDevice(nullptr);
+  if (!alcDevice) {
+    Print(String("OpenAl error: alcOpenDevice failed"));
+  } else {
+    alcContext = alcCreateContext(alcDevice, nullptr);
+    if (!alcContext) {
+      Print(String("OpenAl error: alcCreateContext failed"));
+    } else if (!alcMakeContextCurrent(alcContext)) {
+      Print(String("OpenAl error: alcMakeContextCurrent failed"));
+    }
+  }
+  alDistanceModel(AL_NONE);
+  for (gxtkChannel& c : channels) c = gxtkChannel();
+}
+
+void gxtkAudio::mark() {
+  Object::mark();
+  for (gxtkChannel& c : channels) {
+    if (c.state != 0 && c.sample && SourceState(c.source) != AL_STOPPED) gc_mark_q(c.sample);
+  }
+}
+
+ALenum gxtkAudio::FormatFor(int bytesPerSample, int channelCount) {
+  if (bytesPerSample == 1 && channelCount == 1) return AL_FORMAT_MONO8;
+  if (bytesPerSample == 1 && channelCount == 2) return AL_FORMAT_STEREO8;
+  if (bytesPerSample == 2 && channelCount == 1) return AL_FORMAT_MONO16;
+  if (bytesPerSample == 2 && channelCount == 2) return AL_FORMAT_STEREO16;
+  return 0;
+}
+
+gxtkSample* gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
+  int length = 0, channelCount = 0, format = 0, hertz = 0;
+  unsigned char* data = BBGlfwGame::_glfwGame->LoadAudioData(path, &length, &channelCount, &format, &hertz);
+  if (!data) return nullptr;
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, FormatFor(format, channelCount), data, length * channelCount * format, hertz);
+  std::free(data);
+  sample->SetBuffer(buffer);
+  return sample;
+}
+
+gxtkSample* gxtkAudio::LoadSample(String path) {
+  FlushDiscarded();
+  return LoadSample__UNSAFE__(new gxtkSample(), path);
+}
+
+int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
+  FlushDiscarded();
+  gxtkChannel& c = channels[channel];
+  ALuint source = c.AL_Source();
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(sample->alBuffer));
+  alSourcei(source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
+  alSourcePlay(source);
+  gc_assign(c.sample, sample);
+  c.flags = flags;
+  c.state = 1;
+  return 0;
+}
+
+int gxtkAudio::StopChannel(int channel) {
+  gxtkChannel& c = channels[channel];
+  if (c.state != 0) {
+    alSourceStop(c.source);
+    c.state = 0;
+  }
+  return 0;
+}
+
+int gxtkAudio::PauseChannel(int channel) {
+  gxtkChannel& c = channels[channel];
+  if (c.state == 1) {
+    if (SourceState(c.source) == AL_STOPPED) {
+      c.state = 0;
+    } else {
+      alSourcePause(c.source);
+      c.state = 2;
+    }
+  }
+  return 0;
+}
+
+int gxtkAudio::ResumeChannel(int channel) {
+  gxtkChannel& c = channels[channel];
+  if (c.state == 2) {
+    alSourcePlay(c.source);
+    c.state = 1;
+  }
+  return 0;
+}
+
+int gxtkAudio::ChannelState(int channel) {
+  gxtkChannel& c = channels[channel];
+  if (c.state == 1 && SourceState(c.source) == AL_STOPPED) c.state = 0;
+  return c.state;
+}
+
+int gxtkAudio::SetVolume(int channel, float volume) {
+  alSourcef(channels[channel].AL_Source(), AL_GAIN, volume);
+  return 0;
+}
+
+int gxtkAudio::SetPan(int channel, float pan) {
+  alSource3f(channels[channel].AL_Source(), AL_POSITION, std::sin(pan), 0.0f, -std::cos(pan));
+  return 0;
+}
+
+int gxtkAudio::SetRate(int channel, float rate) {
+  alSourcef(channels[channel].AL_Source(), AL_PITCH, rate);
+  return 0;
+}
+
+int gxtkAudio::Suspend() {
+  for (gxtkChannel& c : channels) {
+    if (c.state == 1 && SourceState(c.source) == AL_PLAYING) alSourcePause(c.source);
+  }
+  return 0;
+}
+
+int gxtkAudio::Resume() {
+  for (gxtkChannel& c : channels) {
+    if (c.state == 1 && SourceState(c.source) == AL_PAUSED) alSourcePlay(c.source);
+  }
+  return 0;
+}
+
+// A buffer can only be deleted once no source holds it. Sources that have
+// stopped (a sample that ran out, or a stopped channel) let go of their buffer
+// here; a buffer still held by a playing or paused source makes the delete
+// fail and stays listed for a later flush.
+void gxtkAudio::FlushDiscarded() {
+  if (discarded.empty()) return;
+  for (gxtkChannel& c : channels) {
+    if (!c.source) continue;
+    if (SourceState(c.source) != AL_STOPPED) continue;
+    if (c.state == 1) c.state = 0;
+    alSourcei(c.source, AL_BUFFER, 0);
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < discarded.size(); ++i) {
+    ALuint buffer = discarded[i];
+    alGetError();  // start from a clean error flag
+    alDeleteBuffers(1, &buffer);
+    // Only "still in use" keeps a buffer listed; a name OpenAL does not know
+    // (AL_INVALID_NAME) would never become deletable.
+    if (alGetError() == AL_INVALID_OPERATION) discarded[kept++] = buffer;
+  }
+  discarded.resize(kept);
+}

@@ -1,0 +1,88 @@
+// The audio device: OpenAL output, 33 numbered playback channels and samples.
+//
+// gxtkAudio owns the OpenAL device and context and 33 channels; gxtkSample is
+// one OpenAL buffer. The caller always picks the channel (0 to 32). Distance
+// attenuation is off, so a channel's position only sets its pan.
+//
+// Channel states (gxtkChannel::state): 0 stopped, 1 playing, 2 paused. A
+// channel that OpenAL has stopped by itself (a non-looping sample ran out)
+// drops from 1 to 0 the next time ChannelState, PauseChannel or the flush of
+// discarded buffers looks at it.
+//
+// Discarding a sample (gxtkSample::Discard, also run when the collector
+// destroys one) never deletes its buffer at once: the buffer name goes on the
+// process-wide list gxtkAudio::discarded, and each LoadSample and PlaySample
+// first deletes the listed buffers that no source still holds.
+//
+// gxtkAudio and gxtkSample are collected objects (they derive from Object).
+// gxtkAudio::mark() keeps the sample of every sounding channel alive.
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <vector>
+
+#include "runtime/runtime.h"
+
+class gxtkSample : public Object {
+ public:
+  ALuint alBuffer = 0;
+
+  gxtkSample();
+  explicit gxtkSample(ALuint buffer);
+  // Hands the buffer to the deferred deletion list.
+  ~gxtkSample() override;
+
+  void SetBuffer(ALuint buffer);
+  virtual int Discard();
+};
+
+// One playback channel (a plain record inside gxtkAudio).
+struct gxtkChannel {
+  ALuint source = 0;              // made on first use by AL_Source()
+  gxtkSample* sample = nullptr;   // sample last started here
+  int flags = 0;                  // non-zero: looping
+  int state = 0;                  // 0 stopped, 1 playing, 2 paused
+
+  // The channel's OpenAL source, generated on first use.
+  ALuint AL_Source();
+};
+
+class gxtkAudio : public Object {
+ public:
+  enum { kChannels = 33 };
+
+  ALCdevice* alcDevice = nullptr;
+  ALCcontext* alcContext = nullptr;
+  gxtkChannel channels[kChannels];
+
+  // Buffers of discarded samples still waiting for deletion.
+  static std::vector<ALuint> discarded;
+
+  // Opens the default output device and makes a context current; prints
+  // "OpenAl error: ..." and carries on silently when that fails.
+  gxtkAudio();
+
+  void mark() override;
+
+  virtual int Suspend();
+  virtual int Resume();
+  virtual gxtkSample* LoadSample__UNSAFE__(gxtkSample* sample, String path);
+  virtual gxtkSample* LoadSample(String path);
+  virtual int PlaySample(gxtkSample* sample, int channel, int flags);
+  virtual int StopChannel(int channel);
+  virtual int PauseChannel(int channel);
+  virtual int ResumeChannel(int channel);
+  virtual int ChannelState(int channel);
+  virtual int SetVolume(int channel, float volume);
+  virtual int SetPan(int channel, float pan);
+  virtual int SetRate(int channel, float rate);
+
+  // Deletes the discarded buffers that no source holds any more.
+  void FlushDiscarded();
+
+  // OpenAL format for a sample layout (bytes per sample 1 or 2, channels 1 or
+  // 2); 0 for anything else.
+  static ALenum FormatFor(int bytesPerSample, int channels);
+};
