@@ -1,0 +1,134 @@
+#include "framework/app.h"
+
+#include "framework/audio.h"
+#include "framework/graphics.h"
+
+c_App* bb_app__app = nullptr;
+c_GameDelegate* bb_app__delegate = nullptr;
+BBGame* bb_app__game = nullptr;
+int bb_app__updateRate = 0;
+
+namespace {
+
+gxtkGraphics* makeGraphics() {
+    return new gxtkGraphics();
+}
+
+gxtkAudio* makeAudio() {
+    return new gxtkAudio();
+}
+
+c_InputDevice* makeInput() {
+    return (new c_InputDevice())->m_new();
+}
+
+} // namespace
+
+bb_app_DeviceMakers bb_app_DefaultDeviceMakers() {
+    return bb_app_DeviceMakers{makeGraphics, makeAudio, makeInput};
+}
+
+bb_app_DeviceMakers bb_app__deviceMakers = bb_app_DefaultDeviceMakers();
+
+c_App::c_App() {}
+
+c_App* c_App::m_new() {
+    if (bb_app__app) Error(String("App has already been created"));
+    gc_assign(bb_app__app, this);
+    gc_assign(bb_app__delegate, (new c_GameDelegate())->m_new());
+    bb_app__game->SetDelegate(bb_app__delegate);
+    return this;
+}
+
+int c_App::p_OnCreate() { return 0; }
+int c_App::p_OnSuspend() { return 0; }
+int c_App::p_OnResume() { return 0; }
+int c_App::p_OnUpdate() { return 0; }
+int c_App::p_OnLoading() { return 0; }
+int c_App::p_OnRender() { return 0; }
+
+c_GameDelegate::c_GameDelegate() {}
+
+c_GameDelegate* c_GameDelegate::m_new() {
+    return this;
+}
+
+void c_GameDelegate::StartGame() {
+    gc_assign(m_graphics, bb_app__deviceMakers.graphics());
+    bb_graphics_SetGraphicsDevice(m_graphics);
+    bb_graphics_SetFont(nullptr, 32);
+    gc_assign(m_audio, bb_app__deviceMakers.audio());
+    bb_audio_SetAudioDevice(m_audio);
+    gc_assign(m_input, bb_app__deviceMakers.input());
+    bb_input_SetInputDevice(m_input);
+    bb_app__app->p_OnCreate();
+}
+
+void c_GameDelegate::SuspendGame() {
+    bb_app__app->p_OnSuspend();
+    m_audio->Suspend();
+}
+
+void c_GameDelegate::ResumeGame() {
+    m_audio->Resume();
+    bb_app__app->p_OnResume();
+}
+
+void c_GameDelegate::UpdateGame() {
+    m_input->p_BeginUpdate();
+    bb_app__app->p_OnUpdate();
+    m_input->p_EndUpdate();
+}
+
+void c_GameDelegate::RenderGame() {
+    m_graphics->BeginRender();
+    bb_graphics_BeginRender();
+    bb_app__app->p_OnRender();
+    bb_graphics_EndRender();
+    m_graphics->EndRender();
+}
+
+void c_GameDelegate::KeyEvent(int event, int data) {
+    m_input->p_KeyEvent(event, data);
+}
+
+void c_GameDelegate::MouseEvent(int event, int data, float x, float y) {
+    m_input->p_MouseEvent(event, data, x, y);
+}
+
+void c_GameDelegate::TouchEvent(int event, int data, float x, float y) {
+    m_input->p_TouchEvent(event, data, x, y);
+}
+
+void c_GameDelegate::MotionEvent(int event, int data, float x, float y, float z) {
+    m_input->p_MotionEvent(event, data, x, y, z);
+}
+
+void c_GameDelegate::DiscardGraphics() {
+    m_graphics->DiscardGraphics();
+}
+
+void c_GameDelegate::mark() {
+    BBGameDelegate::mark();
+    gc_mark_q(m_graphics);
+    gc_mark_q(m_audio);
+    gc_mark_q(m_input);
+}
+
+int bb_app_SetUpdateRate(int hertz) {
+    bb_app__updateRate = hertz;
+    bb_app__game->SetUpdateRate(hertz);
+    return 0;
+}
+
+int bb_app_Millisecs() {
+    return bb_app__game->Millisecs();
+}
+
+String bb_app_LoadState() {
+    return bb_app__game->LoadState();
+}
+
+int bb_app_SaveState(String state) {
+    return bb_app__game->SaveState(state);
+}

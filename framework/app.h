@@ -1,0 +1,67 @@
+// Application base class, the event delegate the host talks to, and the
+// application module's functions.
+#pragma once
+
+#include "runtime/runtime.h"
+#include "host/host.h"
+#include "graphics/graphics.h"
+#include "audio/audio.h"
+#include "framework/input.h"
+
+// Base of the program's application object. The delegate calls these
+// operations; the defaults do nothing.
+class c_App : public Object {
+public:
+    c_App();
+    // Registers this object as the one application and installs the delegate.
+    c_App* m_new();
+    virtual int p_OnCreate();
+    virtual int p_OnSuspend();
+    virtual int p_OnResume();
+    virtual int p_OnUpdate();
+    virtual int p_OnLoading();
+    virtual int p_OnRender();
+};
+
+// Receives every host event and passes it on to the devices and the application.
+class c_GameDelegate : public BBGameDelegate {
+public:
+    gxtkGraphics* m_graphics = nullptr;
+    gxtkAudio* m_audio = nullptr;
+    c_InputDevice* m_input = nullptr;
+
+    c_GameDelegate();
+    c_GameDelegate* m_new();
+    void StartGame() override;
+    void SuspendGame() override;
+    void ResumeGame() override;
+    void UpdateGame() override;
+    void RenderGame() override;
+    void KeyEvent(int event, int data) override;
+    void MouseEvent(int event, int data, float x, float y) override;
+    void TouchEvent(int event, int data, float x, float y) override;
+    void MotionEvent(int event, int data, float x, float y, float z) override;
+    void DiscardGraphics() override;
+    void mark() override;
+};
+
+// How StartGame makes the three devices. The defaults construct the real
+// devices; a test may install its own makers before the game starts.
+struct bb_app_DeviceMakers {
+    gxtkGraphics* (*graphics)();
+    gxtkAudio* (*audio)();
+    c_InputDevice* (*input)();
+};
+extern bb_app_DeviceMakers bb_app__deviceMakers;
+// The makers StartGame uses by default.
+bb_app_DeviceMakers bb_app_DefaultDeviceMakers();
+
+extern c_App* bb_app__app;
+extern c_GameDelegate* bb_app__delegate;
+extern BBGame* bb_app__game;
+extern int bb_app__updateRate;
+
+int bb_app_SetUpdateRate(int hertz);
+int bb_app_Millisecs();
+String bb_app_LoadState();
+int bb_app_SaveState(String state);
