@@ -298,6 +298,11 @@ public:
     [[noreturn]] static void Main(int argc, const char** argv);
 };
 
+// Bare asset name to data path: a path whose first '/' is that of its first
+// ":/" (a scheme or a drive), or one beginning "./" or "/", is returned as it
+// is; anything else gets "gorvan://data/" in front.
+String bb_data_FixDataPath(String path);
+
 // Runtime start: signal handlers, gc_init1, bbInit, gc_init2, bbMain.
 int bb_std_main(int argc, const char** argv);
 

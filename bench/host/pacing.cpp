@@ -1,0 +1,149 @@
+// Frame pacing of the real main loop at 60 updates per second: when each
+// update starts against its due time, updates per render, and the CPU time
+// used while running and while suspended.
+//   bash scripts/with-xvfb.sh build/bench/host/host_pacing_bench
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "host/host.h"
+
+int bbInit() { return 0; }
+int bbMain() { return 0; }
+
+namespace {
+
+double CpuSeconds() {
+    rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
+// The real window seam, closed on request and iconified on request.
+class BenchWindow : public BBHostWindow {
+public:
+    explicit BenchWindow(BBHostWindow* real) : real_(real) {}
+    std::atomic<bool> stop{false};
+    bool iconify = false;
+    void InstallCallbacks() override { real_->InstallCallbacks(); }
+    void PollEvents() override { real_->PollEvents(); }
+    void WaitEvents() override { real_->WaitEvents(); }
+    bool Opened() override { return !stop && real_->Opened(); }
+    bool Active() override { return real_->Active(); }
+    bool Iconified() override { return iconify || real_->Iconified(); }
+    void GetMousePos(int* x, int* y) override { real_->GetMousePos(x, y); }
+    void GetWindowSize(int* w, int* h) override { real_->GetWindowSize(w, h); }
+    void SwapBuffers() override { real_->SwapBuffers(); }
+    bool JoystickPresent(int p) override { return real_->JoystickPresent(p); }
+    int JoystickAxes(int p, float* a, int m) override { return real_->JoystickAxes(p, a, m); }
+    int JoystickButtons(int p, unsigned char* b, int m) override { return real_->JoystickButtons(p, b, m); }
+
+private:
+    BBHostWindow* real_;
+};
+
+class PacingDelegate : public BBGameDelegate {
+public:
+    BBGlfwGame* game = nullptr;
+    BenchWindow* window = nullptr;
+    double start = 0, seconds = 10;
+    std::vector<double> lateness;
+    int updates = 0, renders = 0;
+    PacingDelegate() {}
+    void StartGame() override {
+        game->SetUpdateRate(60);
+        start = game->Clock()->Time();
+    }
+    void UpdateGame() override {
+        double now = game->Clock()->Time();
+        double due = game->_nextUpdate - game->_updatePeriod;
+        lateness.push_back(now - due);
+        ++updates;
+        if (now - start >= seconds) window->stop = true;
+    }
+    void RenderGame() override {
+        glClear(GL_COLOR_BUFFER_BIT);
+        window->SwapBuffers();
+        ++renders;
+    }
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = size_t(p * double(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void BM_FramePacing60Hz(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run through scripts/with-xvfb.sh");
+        return;
+    }
+    static BBGorvanGame* game = BBGorvanGame::SetUpWindow();
+    for (auto _ : state) {
+        BenchWindow window(game->HostWindow());
+        BBHostWindow* real = game->HostWindow();
+        game->SetHostWindow(&window);
+        PacingDelegate* d = new PacingDelegate();
+        d->game = game;
+        d->window = &window;
+        game->SetDelegate(d);
+
+        // Running: 10 s at 60 updates per second.
+        double cpu0 = CpuSeconds();
+        auto wall0 = std::chrono::steady_clock::now();
+        game->Run();
+        double runWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        double runCpu = CpuSeconds() - cpu0;
+
+        // Suspended: iconified for 2 s; the loop blocks until woken.
+        window.stop = false;
+        window.iconify = true;
+        std::thread waker([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            window.stop = true;
+            glfwPostEmptyEvent();
+        });
+        int updatesBefore = d->updates;
+        double cpu1 = CpuSeconds();
+        game->Run();
+        double suspendedCpu = CpuSeconds() - cpu1;
+        waker.join();
+
+        std::vector<double>& l = d->lateness;
+        state.counters["updates"] = double(updatesBefore);
+        state.counters["late_median_us"] = Percentile(l, 0.5) * 1e6;
+        state.counters["late_p99_us"] = Percentile(l, 0.99) * 1e6;
+        state.counters["late_worst_us"] = *std::max_element(l.begin(), l.end()) * 1e6;
+        state.counters["updates_per_render"] = double(updatesBefore) / double(std::max(1, d->renders - 1));
+        state.counters["cpu_running_pct"] = 100.0 * runCpu / runWall;
+        state.counters["cpu_suspended_ms"] = suspendedCpu * 1e3;
+        state.counters["updates_while_suspended"] = double(d->updates - updatesBefore);
+        std::printf("updates %d in %.3f s, lateness median %.1f us p99 %.1f us worst %.1f us, "
+                    "renders %d, cpu %.3f s (%.2f%%), suspended 2 s cpu %.1f ms\n",
+                    updatesBefore, runWall, Percentile(l, 0.5) * 1e6, Percentile(l, 0.99) * 1e6,
+                    *std::max_element(l.begin(), l.end()) * 1e6, d->renders, runCpu,
+                    100.0 * runCpu / runWall, suspendedCpu * 1e3);
+        game->SetDelegate(nullptr);
+        game->SetHostWindow(real);
+        window.iconify = false;
+        game->ResumeGame();
+    }
+}
+BENCHMARK(BM_FramePacing60Hz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,68 @@
+// Process start: the window, the host and the runtime.
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/host.h"
+
+namespace {
+GLFWwindow* gWindow = nullptr;
+}
+
+GLFWwindow* BBGlfwGame::GlfwWindow() { return gWindow; }
+
+BBGorvanGame* BBGorvanGame::SetUpWindow() {
+    if (!glfwInit()) {
+        std::printf("glfwInit failed\n");
+        std::fflush(stdout);
+        std::exit(-1);
+    }
+    BBGlfwClock::Instance()->Reset();
+
+    int desktopW = 0, desktopH = 0;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+            desktopW = mode->width;
+            desktopH = mode->height;
+        }
+    }
+
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    gWindow = glfwCreateWindow(480, 640, "Zorbel", nullptr, nullptr);
+    if (!gWindow) {
+        std::printf("glfwOpenWindow failed\n");
+        std::fflush(stdout);
+        std::exit(-1);
+    }
+    glfwMakeContextCurrent(gWindow);
+    glfwSetWindowPos(gWindow, (desktopW - 480) / 2, (desktopH - 640) / 2);
+    glfwSetWindowTitle(gWindow, "Zorbel");
+
+    static BBGlfwWindow hostWindow(gWindow);
+    BBGorvanGame* game = new BBGorvanGame();
+    game->SetHostWindow(&hostWindow);
+    return game;
+}
+
+void BBGorvanGame::Main(int argc, const char** argv) {
+    BBGorvanGame* game = SetUpWindow();
+    try {
+        bb_std_main(argc, argv);
+    } catch (ThrowableObject* ex) {
+        game->Die(ex);
+    }
+    if (game->Delegate()) game->Run();
+    glfwTerminate();
+    std::exit(0);
+}
+
+int bb_std_main(int, const char**) {
+    bb_install_signal_handlers();
+    gc_init1();
+    bbInit();
+    gc_init2();
+    bbMain();
+    return 0;
+}

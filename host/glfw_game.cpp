@@ -1,0 +1,287 @@
+// BBGlfwGame: the clock, the GLFW 3 window seam, the main loop, input
+// callbacks and the joystick.
+#include <GLFW/glfw3.h>
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <cerrno>
+
+#include "host/host.h"
+#include "host/keys.h"
+
+// ---------------------------------------------------------------------------
+// Clock
+
+namespace {
+long long MonotonicNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+}  // namespace
+
+double BBGlfwClock::spinSeconds = 0.00015;
+
+BBGlfwClock::BBGlfwClock() : base_(MonotonicNs()) {
+    // Default timer slack is 50 us, which would show as lateness.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+
+void BBGlfwClock::Reset() { base_ = MonotonicNs(); }
+
+double BBGlfwClock::Time() { return double(MonotonicNs() - base_) * 1e-9; }
+
+void BBGlfwClock::SleepUntil(double t) {
+    if (!(t > Time())) return;
+    long long deadline = base_ + (long long)(t * 1e9);
+    long long wake = deadline - (long long)(spinSeconds * 1e9);
+    if (wake > MonotonicNs()) {
+        timespec ts;
+        ts.tv_sec = time_t(wake / 1000000000LL);
+        ts.tv_nsec = long(wake % 1000000000LL);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+    }
+    while (MonotonicNs() < deadline) {
+    }
+}
+
+BBGlfwClock* BBGlfwClock::Instance() {
+    static BBGlfwClock clock;
+    return &clock;
+}
+
+// ---------------------------------------------------------------------------
+// Window seam over GLFW 3
+
+namespace {
+
+void KeyCallback(GLFWwindow*, int key, int, int action, int) {
+    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnKey(key, action);
+}
+void CharCallback(GLFWwindow*, unsigned int codepoint) {
+    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnChar(int(codepoint));
+}
+void MouseButtonCallback(GLFWwindow*, int button, int action, int) {
+    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnMouseButton(button, action);
+}
+void CursorPosCallback(GLFWwindow*, double x, double y) {
+    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnMousePos(int(x), int(y));
+}
+void CloseCallback(GLFWwindow* window) {
+    // The window stays open; the game decides whether to quit.
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnWindowClose();
+}
+
+}  // namespace
+
+void BBGlfwWindow::InstallCallbacks() {
+    // GLFW 3 always reports key repeats (as GLFW_REPEAT, delivered here as
+    // presses) and only polls when asked, so only the callbacks remain.
+    glfwSetKeyCallback(window_, KeyCallback);
+    glfwSetCharCallback(window_, CharCallback);
+    glfwSetMouseButtonCallback(window_, MouseButtonCallback);
+    glfwSetCursorPosCallback(window_, CursorPosCallback);
+    glfwSetWindowCloseCallback(window_, CloseCallback);
+}
+
+void BBGlfwWindow::PollEvents() { glfwPollEvents(); }
+void BBGlfwWindow::WaitEvents() { glfwWaitEvents(); }
+bool BBGlfwWindow::Opened() { return window_ && !glfwWindowShouldClose(window_); }
+bool BBGlfwWindow::Active() { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0; }
+bool BBGlfwWindow::Iconified() { return glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0; }
+
+void BBGlfwWindow::GetMousePos(int* x, int* y) {
+    double dx = 0, dy = 0;
+    glfwGetCursorPos(window_, &dx, &dy);
+    *x = int(dx);
+    *y = int(dy);
+}
+
+void BBGlfwWindow::GetWindowSize(int* width, int* height) {
+    glfwGetWindowSize(window_, width, height);
+}
+
+void BBGlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }
+
+bool BBGlfwWindow::JoystickPresent(int port) {
+    return port >= GLFW_JOYSTICK_1 && port <= GLFW_JOYSTICK_LAST && glfwJoystickPresent(port);
+}
+
+int BBGlfwWindow::JoystickAxes(int port, float* axes, int max) {
+    int count = 0;
+    const float* a = JoystickPresent(port) ? glfwGetJoystickAxes(port, &count) : nullptr;
+    if (!a) return 0;
+    for (int i = 0; i < count && i < max; ++i) axes[i] = a[i];
+    return count;
+}
+
+int BBGlfwWindow::JoystickButtons(int port, unsigned char* buttons, int max) {
+    int count = 0;
+    const unsigned char* b = JoystickPresent(port) ? glfwGetJoystickButtons(port, &count) : nullptr;
+    if (!b) return 0;
+    for (int i = 0; i < count && i < max; ++i) buttons[i] = b[i] == GLFW_PRESS ? 1 : 0;
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// BBGlfwGame
+
+BBGlfwGame* BBGlfwGame::_glfwGame = nullptr;
+
+BBGlfwGame::BBGlfwGame()
+    : _iconified(false),
+      _nextUpdate(0),
+      _updatePeriod(0),
+      _clock(BBGlfwClock::Instance()),
+      _hostWindow(nullptr) {
+    _glfwGame = this;
+}
+
+BBGlfwGame::~BBGlfwGame() {
+    if (_glfwGame == this) _glfwGame = nullptr;
+}
+
+void BBGlfwGame::SetClock(BBHostClock* clock) {
+    _clock = clock ? clock : BBGlfwClock::Instance();
+}
+
+void BBGlfwGame::SetUpdateRate(int updateRate) {
+    BBGame::SetUpdateRate(updateRate);
+    if (_updateRate) {
+        _updatePeriod = 1.0 / _updateRate;
+        _nextUpdate = _clock->Time() + _updatePeriod;
+    }
+}
+
+int BBGlfwGame::Millisecs() { return int(_clock->Time() * 1000.0); }
+
+bool BBGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                              Array<bool> buttons) {
+    BBHostWindow* w = _hostWindow;
+    if (!w || !w->JoystickPresent(port)) return false;
+    float a[6] = {0, 0, 0, 0, 0, 0};
+    unsigned char b[32] = {0};
+    int axes = w->JoystickAxes(port, a, 6);
+    int nbuttons = w->JoystickButtons(port, b, 32);
+
+    float x0 = a[0], y0 = a[1], x1, y1, z0, z1;
+    if (axes == 4) {
+        x1 = a[3]; y1 = a[2]; z0 = 0; z1 = 0;
+    } else if (axes == 5) {
+        x1 = a[4]; y1 = a[3]; z0 = a[2]; z1 = 0;
+    } else {
+        x1 = a[3]; y1 = a[4]; z0 = a[2]; z1 = a[5];
+    }
+    // The framework hands in arrays of at least two elements; shorter ones
+    // get what fits.
+    auto put = [](Array<float>& arr, int i, float v) {
+        if (i < arr.Length()) arr[i] = v;
+    };
+    put(joyx, 0, x0); put(joyy, 0, y0); put(joyx, 1, x1); put(joyy, 1, y1);
+    put(joyz, 0, z0); put(joyz, 1, z1);
+    if (nbuttons > 32) nbuttons = 32;
+    for (int i = 0; i < nbuttons && i < buttons.Length(); ++i) buttons[i] = b[i] != 0;
+    return true;
+}
+
+String BBGlfwGame::PathToFilePath(String path) {
+    static const String kScheme("gorvan:");
+    static const String kData("gorvan://data/"), kInternal("gorvan://internal/"),
+        kExternal("gorvan://external/");
+    if (!path.StartsWith(kScheme)) return path;
+    if (path.StartsWith(kData)) return String("./data/") + path.Slice(kData.Length());
+    if (path.StartsWith(kInternal)) return String("./internal/") + path.Slice(kInternal.Length());
+    if (path.StartsWith(kExternal)) return String("./external/") + path.Slice(kExternal.Length());
+    return String();
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void BBGlfwGame::OnKey(int key, int action) {
+    int code = TranslateKey(key);
+    if (!code) return;
+    if (action == GLFW_RELEASE) {
+        KeyEvent(2, code);
+    } else if (action == GLFW_PRESS || action == GLFW_REPEAT) {
+        KeyEvent(1, code);
+        if (int chr = KeyToChar(code)) KeyEvent(3, chr);
+    }
+}
+
+void BBGlfwGame::OnChar(int codepoint) { KeyEvent(3, codepoint); }
+
+void BBGlfwGame::OnMouseButton(int button, int action) {
+    if (button < 0 || button > 2) return;
+    int x = 0, y = 0;
+    if (_hostWindow) _hostWindow->GetMousePos(&x, &y);
+    if (action == GLFW_PRESS) {
+        MouseEvent(4, button, float(x), float(y));
+    } else if (action == GLFW_RELEASE) {
+        MouseEvent(5, button, float(x), float(y));
+    }
+}
+
+void BBGlfwGame::OnMousePos(int x, int y) { MouseEvent(6, -1, float(x), float(y)); }
+
+void BBGlfwGame::OnWindowClose() {
+    KeyEvent(1, KEY_CLOSE);
+    KeyEvent(2, KEY_CLOSE);
+}
+
+// ---------------------------------------------------------------------------
+// Main loop
+
+void BBGlfwGame::Run() {
+    BBHostWindow* w = _hostWindow;
+    if (w) w->InstallCallbacks();
+
+    StartGame();
+    RenderGame();
+
+    for (;;) {
+        w = _hostWindow;
+        if (!w) return;
+        w->PollEvents();
+        if (!w->Opened()) return;
+
+        if (w->Iconified()) {
+            if (!_suspended) {
+                _iconified = true;
+                SuspendGame();
+            }
+        } else if (w->Active() && _suspended) {
+            _iconified = false;
+            ResumeGame();
+            _nextUpdate = _clock->Time();  // no catch-up for the time away
+        }
+
+        if (!_updateRate || _suspended) {
+            if (!_iconified) RenderGame();
+            w->WaitEvents();
+            continue;
+        }
+
+        if (_nextUpdate - _clock->Time() > 0) {
+            _clock->SleepUntil(_nextUpdate);
+            continue;
+        }
+
+        int updates = 0;
+        for (;;) {
+            _nextUpdate += _updatePeriod;
+            UpdateGame();
+            ++updates;
+            if (!_updateRate || _nextUpdate - _clock->Time() > 0) break;
+            if (updates == 4) {
+                RenderGame();
+                if (_updateRate) _nextUpdate = _clock->Time();  // drop the backlog
+                updates = -1;
+                break;
+            }
+        }
+        if (updates != -1) RenderGame();
+    }
+}

@@ -1,0 +1,228 @@
+// Main loop decisions, driven by a scripted clock and window.
+#include <algorithm>
+#include <cmath>
+
+#include "tests/host/host_test_util.h"
+
+namespace {
+
+struct LoopRig {
+    std::vector<std::string> log;
+    std::vector<double> updateTimes;
+    FakeClock clock;
+    FakeWindow window;
+    BBGlfwGame game;
+    RecordingDelegate* delegate;
+
+    LoopRig() {
+        clock.log = &log;
+        window.log = &log;
+        window.clock = &clock;
+        game.SetClock(&clock);
+        game.SetHostWindow(&window);
+        delegate = new RecordingDelegate();
+        delegate->log = &log;
+        delegate->clock = &clock;
+        delegate->updateTimes = &updateTimes;
+        game.SetDelegate(delegate);
+    }
+    ~LoopRig() { game.SetDelegate(nullptr); }
+
+    int Count(const std::string& what) const { return int(std::count(log.begin(), log.end(), what)); }
+    // Events of loop pass n (1-based): everything after the n-th "poll" up to
+    // the next one.
+    std::vector<std::string> Pass(int n) const {
+        std::vector<std::string> out;
+        int seen = 0;
+        for (const auto& e : log) {
+            if (e == "poll") {
+                ++seen;
+                continue;
+            }
+            if (seen == n) out.push_back(e);
+        }
+        return out;
+    }
+};
+
+using V = std::vector<std::string>;
+
+TEST(MainLoop, StartsRendersThenSleepsAndRunsOneUpdatePerRenderWhenFast) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.window.maxPolls = 40;
+    r.game.Run();
+
+    EXPECT_EQ(V(r.log.begin(), r.log.begin() + 4), (V{"callbacks", "start", "render", "poll"}));
+    for (int pass = 1; pass < 40; pass += 2) {
+        EXPECT_EQ(r.Pass(pass), V{"sleep"}) << "pass " << pass;
+        EXPECT_EQ(r.Pass(pass + 1), (V{"update", "render"})) << "pass " << pass + 1;
+    }
+    ASSERT_EQ(r.updateTimes.size(), 20u);
+    for (size_t i = 0; i < r.updateTimes.size(); ++i)
+        EXPECT_NEAR(r.updateTimes[i], (i + 1) / 60.0, 1e-9);
+    EXPECT_EQ(r.Count("wait"), 0);
+}
+
+TEST(MainLoop, StallOfOneSecondRunsFourUpdatesOneRenderAndDropsTheBacklog) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.window.maxPolls = 20;
+    double stalledAt = 0;
+    r.window.onPass = [&](int pass) {
+        if (pass == 10) {
+            r.clock.now += 1.0;
+            stalledAt = r.clock.now;
+        }
+    };
+    r.game.Run();
+
+    EXPECT_EQ(r.Pass(10), (V{"update", "update", "update", "update", "render"}));
+    // The schedule restarts from the present: the next update is due at once,
+    // then the loop is back to one update per period.
+    EXPECT_EQ(r.Pass(11), (V{"update", "render"}));
+    EXPECT_EQ(r.Pass(12), V{"sleep"});
+    EXPECT_EQ(r.Pass(13), (V{"update", "render"}));
+    std::vector<double> after;
+    for (double t : r.updateTimes)
+        if (t >= stalledAt) after.push_back(t);
+    ASSERT_GE(after.size(), 6u);
+    EXPECT_DOUBLE_EQ(after[4], stalledAt);                  // due at the reset
+    EXPECT_NEAR(after[5], stalledAt + 1 / 60.0, 1e-9);      // then one period on
+}
+
+TEST(MainLoop, SlowUpdatesRunAtMostFourPerRender) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.delegate->updateCost = 0.03;  // each update takes longer than a period
+    r.window.maxPolls = 6;
+    r.game.Run();
+    for (int pass = 2; pass <= 6; ++pass)
+        EXPECT_EQ(r.Pass(pass), (V{"update", "update", "update", "update", "render"})) << pass;
+    EXPECT_EQ(r.Count("sleep"), 1);  // only before the very first update
+}
+
+TEST(MainLoop, IconifySuspendsOnceAndOnlyRestoreWithFocusResumes) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.window.maxPolls = 16;
+    double resumedAt = -1;
+    r.window.onPass = [&](int pass) {
+        if (pass == 5) r.window.iconified = true;
+        if (pass == 8) {
+            r.window.iconified = false;  // restored, but another window has the focus
+            r.window.active = false;
+        }
+        if (pass == 11) {
+            r.window.active = true;
+            resumedAt = r.clock.now;
+        }
+    };
+    r.game.Run();
+
+    EXPECT_EQ(r.Count("suspend"), 1);
+    EXPECT_EQ(r.Count("resume"), 1);
+    EXPECT_EQ(r.Pass(5), (V{"suspend", "wait"}));
+    for (int pass = 6; pass <= 10; ++pass) EXPECT_EQ(r.Pass(pass), V{"wait"}) << pass;
+    // Resumed with the next update due at once: no catch-up for the time away.
+    EXPECT_EQ(r.Pass(11), (V{"resume", "update", "render"}));
+    EXPECT_EQ(r.Pass(12), V{"sleep"});
+    ASSERT_FALSE(r.updateTimes.empty());
+    EXPECT_DOUBLE_EQ(*std::find_if(r.updateTimes.begin(), r.updateTimes.end(),
+                                   [&](double t) { return t >= resumedAt; }),
+                     resumedAt);
+    EXPECT_FALSE(r.game._iconified);
+    EXPECT_FALSE(r.game._suspended);
+}
+
+TEST(MainLoop, RateZeroRendersOnlyWhenWindowEventsArrive) {
+    LoopRig r;
+    r.window.maxPolls = 5;
+    r.game.Run();
+    EXPECT_EQ(r.Count("update"), 0);
+    EXPECT_EQ(r.Count("sleep"), 0);
+    for (int pass = 1; pass <= 5; ++pass) EXPECT_EQ(r.Pass(pass), (V{"render", "wait"})) << pass;
+    EXPECT_EQ(r.Count("render"), 1 + 5);
+}
+
+TEST(MainLoop, RateSetToZeroDuringCatchUpStopsUpdatesAndRenders) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.window.maxPolls = 4;
+    int updates = 0;
+    r.window.onPass = [&](int pass) {
+        if (pass == 2) r.clock.now += 1.0;
+    };
+    r.delegate->onUpdate = [&] {
+        if (++updates == 2) r.game.SetUpdateRate(0);
+    };
+    r.game.Run();
+    EXPECT_EQ(r.Pass(2), (V{"update", "update", "render"}));
+    EXPECT_EQ(r.Pass(3), (V{"render", "wait"}));
+}
+
+TEST(MainLoop, ReturnsWhenTheWindowIsNoLongerOpen) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.window.maxPolls = 0;
+    r.game.Run();
+    EXPECT_EQ(r.log, (V{"callbacks", "start", "render", "poll"}));
+}
+
+TEST(MainLoop, SuspendedButNotIconifiedStillRendersOnEvents) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.window.maxPolls = 3;
+    r.window.active = false;
+    r.window.onPass = [&](int pass) {
+        if (pass == 1) r.game.SuspendGame();  // suspended by the game's own request
+    };
+    r.game.Run();
+    EXPECT_EQ(r.Pass(1), (V{"suspend", "render", "wait"}));
+    EXPECT_EQ(r.Pass(2), (V{"render", "wait"}));
+}
+
+TEST(HostClock, UpdateRateSetsTheScheduleAndZeroLeavesIt) {
+    FakeClock clock;
+    BBGlfwGame game;
+    game.SetClock(&clock);
+    clock.now = 2.0;
+    game.SetUpdateRate(60);
+    EXPECT_EQ(game.UpdateRate(), 60);
+    EXPECT_DOUBLE_EQ(game._updatePeriod, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(game._nextUpdate, 2.0 + 1.0 / 60);
+    clock.now = 5.0;
+    game.SetUpdateRate(0);
+    EXPECT_EQ(game.UpdateRate(), 0);
+    EXPECT_DOUBLE_EQ(game._updatePeriod, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(game._nextUpdate, 2.0 + 1.0 / 60);
+}
+
+TEST(HostClock, MillisecsTruncatesTheClock) {
+    FakeClock clock;
+    BBGlfwGame game;
+    game.SetClock(&clock);
+    struct Case { double t; int ms; } cases[] = {{0, 0}, {1.9999, 1999}, {2.0, 2000}, {0.0009, 0}, {123.4567, 123456}};
+    for (auto c : cases) {
+        clock.now = c.t;
+        EXPECT_EQ(game.Millisecs(), c.ms) << c.t;
+    }
+    BBGame plain;
+    EXPECT_EQ(plain.Millisecs(), 0);
+}
+
+TEST(HostClock, RealClockSleepsToTheDeadlineAndNotMuchPast) {
+    BBGlfwClock clock;
+    double start = clock.Time();
+    double deadline = start + 0.02;
+    clock.SleepUntil(deadline);
+    double woke = clock.Time();
+    EXPECT_GE(woke, deadline);
+    EXPECT_LT(woke, deadline + 0.05);  // a loose bound: this is not a timing test
+    double before = clock.Time();
+    clock.SleepUntil(before - 1.0);    // past deadlines return at once
+    EXPECT_LT(clock.Time() - before, 0.05);
+    EXPECT_EQ(BBGlfwClock::Instance(), BBGlfwClock::Instance());
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The real window under the X display: size, title, position, the close
+// button, and the start-up failure without a display.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool, ...) clash with its templates.
+#include <X11/Xlib.h>
+
+namespace {
+
+#define REQUIRE_DISPLAY()                                                                   \
+    do {                                                                                    \
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))                            \
+            FAIL() << "no DISPLAY: run the tests through scripts/with-xvfb.sh";             \
+    } while (0)
+
+// The window program, its standard output read line by line.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args, bool keepDisplay = true) {
+        int fds[2];
+        if (pipe(fds) != 0) std::abort();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            if (!keepDisplay) unsetenv("DISPLAY");
+            std::vector<char*> argv;
+            std::string prog = HOST_WINDOW_CHILD;
+            argv.push_back(const_cast<char*>(prog.c_str()));
+            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(prog.c_str(), argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(fd_);
+    }
+    // Reads until a line starting with `prefix` arrives; "" on time-out or end.
+    std::string WaitLine(const std::string& prefix, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            size_t nl;
+            while ((nl = buf_.find('\n')) != std::string::npos) {
+                std::string line = buf_.substr(0, nl);
+                buf_.erase(0, nl + 1);
+                lines.push_back(line);
+                if (line.compare(0, prefix.size(), prefix) == 0) return line;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            if (left <= 0) return "";
+            pollfd p = {fd_, POLLIN, 0};
+            if (poll(&p, 1, int(left)) <= 0) continue;
+            char tmp[512];
+            ssize_t n = read(fd_, tmp, sizeof tmp);
+            if (n <= 0) return "";
+            buf_.append(tmp, size_t(n));
+        }
+    }
+    bool Running() {
+        if (exited_) return false;
+        int st;
+        pid_t r = waitpid(pid_, &st, WNOHANG);
+        if (r == pid_) {
+            exited_ = true;
+            status_ = st;
+        }
+        return !exited_;
+    }
+    int Wait() {
+        if (!exited_) {
+            waitpid(pid_, &status_, 0);
+            exited_ = true;
+        }
+        return status_;
+    }
+    std::vector<std::string> lines;
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    std::string buf_;
+};
+
+std::string Run(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+// "Key: value" lines of xwininfo.
+std::map<std::string, std::string> WindowInfo(const std::string& args) {
+    std::map<std::string, std::string> info;
+    std::string out = Run("xwininfo " + args + " 2>/dev/null");
+    size_t pos = 0;
+    while (pos < out.size()) {
+        size_t nl = out.find('\n', pos);
+        std::string line = out.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? out.size() : nl + 1;
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string key = line.substr(0, colon);
+        key.erase(0, key.find_first_not_of(' '));
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        info[key] = value;
+    }
+    if (out.find("Window id: ") != std::string::npos) {
+        size_t at = out.find("Window id: ") + 11;
+        info["id"] = out.substr(at, out.find(' ', at) - at);
+    }
+    return info;
+}
+
+// Asks the window to close, as a window manager does for the close button.
+void SendCloseRequest(unsigned long window) {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &ev);
+    XFlush(d);
+    XCloseDisplay(d);
+}
+
+TEST(Window, OpensCentred480x640TitledZorbelAndACloseRequestEndsNothing) {
+    REQUIRE_DISPLAY();
+    Child child({});
+    ASSERT_EQ(child.WaitLine("start", 20), "start 480 640");
+    ASSERT_NE(child.WaitLine("updates", 10), "") << "the loop does not update";
+
+    auto info = WindowInfo("-name Zorbel");
+    ASSERT_FALSE(info["id"].empty()) << "no window titled Zorbel";
+    EXPECT_EQ(info["Width"], "480");
+    EXPECT_EQ(info["Height"], "640");
+    auto root = WindowInfo("-root");
+    int rootW = std::atoi(root["Width"].c_str()), rootH = std::atoi(root["Height"].c_str());
+    EXPECT_EQ(std::atoi(info["Absolute upper-left X"].c_str()), (rootW - 480) / 2);
+    EXPECT_EQ(std::atoi(info["Absolute upper-left Y"].c_str()), (rootH - 640) / 2);
+
+    SendCloseRequest(std::strtoul(info["id"].c_str(), nullptr, 0));
+    EXPECT_EQ(child.WaitLine("key 1", 10), "key 1 432");
+    EXPECT_EQ(child.WaitLine("key", 5), "key 2 432");
+    // Still running, still updating, window still there.
+    ASSERT_NE(child.WaitLine("updates", 5), "");
+    EXPECT_TRUE(child.Running());
+    EXPECT_FALSE(WindowInfo("-name Zorbel")["id"].empty());
+}
+
+TEST(Window, WithoutADelegateTheLoopIsSkippedAndTheProgramEndsWithZero) {
+    REQUIRE_DISPLAY();
+    Child child({"--no-delegate"});
+    int st = child.Wait();
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+TEST(Window, NoDisplayPrintsGlfwInitFailedAndExitsWithMinusOne) {
+    Child child({}, false);
+    EXPECT_EQ(child.WaitLine("glfw", 20), "glfwInit failed");
+    int st = child.Wait();
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 255);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// A small program on the real host: the window set-up, the runtime start and
+// the main loop, with a delegate that reports its events on standard output.
+//   host_window_child               run the loop at 60 updates per second
+//   host_window_child --no-delegate register no delegate: the loop never runs
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/host.h"
+
+namespace {
+
+bool gRegister = true;
+
+void Say(const char* fmt, int a = 0, int b = 0) {
+    std::printf(fmt, a, b);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+class ChildDelegate : public BBGameDelegate {
+public:
+    int updates = 0;
+    int renders = 0;
+    ChildDelegate() {}
+    void StartGame() override {
+        BBGame::_game->SetUpdateRate(60);
+        int w = 0, h = 0;
+        BBGlfwGame::_glfwGame->HostWindow()->GetWindowSize(&w, &h);
+        Say("start %d %d", w, h);
+    }
+    void UpdateGame() override {
+        if (++updates % 30 == 0) Say("updates %d", updates);
+    }
+    void RenderGame() override {
+        glClearColor(0.2f, 0.3f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        BBGlfwGame::_glfwGame->HostWindow()->SwapBuffers();
+        if (++renders == 1) Say("render");
+    }
+    void KeyEvent(int event, int data) override { Say("key %d %d", event, data); }
+};
+
+}  // namespace
+
+int bbInit() { return 0; }
+
+int bbMain() {
+    if (gRegister) BBGame::_game->SetDelegate(new ChildDelegate());
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--no-delegate") == 0) gRegister = false;
+    BBGorvanGame::Main(argc, const_cast<const char**>(argv));
+}
