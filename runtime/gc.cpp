@@ -44,6 +44,34 @@ int root_marker_count = 0;
 // that holds `next` in a live object.
 GC_HEADER_ACCESS inline gc_object** cache_link(void* block) { return &static_cast<gc_object*>(block)->next; }
 
+// Small blocks never go back to the heap (a dead small object's block moves
+// to its size class's stack), so they are carved from larger heap chunks
+// instead of one heap call each. Sanitizer builds take every block from the
+// heap so that overruns between neighbouring blocks are caught.
+#if defined(__SANITIZE_ADDRESS__)
+void* small_block(int size) { return std::malloc((std::size_t)size); }
+#else
+const int kChunkBytes = 64 * 1024;
+char* chunk_next = nullptr;
+int chunk_left = 0;
+
+void* small_block(int size) {
+    if (chunk_left < size) {
+        // The tail of the old chunk (less than one block) is dropped.
+        chunk_next = static_cast<char*>(std::malloc(kChunkBytes));
+        if (!chunk_next) {
+            chunk_left = 0;
+            return nullptr;
+        }
+        chunk_left = kChunkBytes;
+    }
+    void* block = chunk_next;
+    chunk_next += size;
+    chunk_left -= size;
+    return block;
+}
+#endif
+
 // Destroys the oldest dead objects until gc_free_bytes is down to target.
 GC_HEADER_ACCESS void free_until(int target) {
     while (gc_free_bytes > target) {
@@ -102,14 +130,18 @@ GC_HEADER_ACCESS gc_object* gc_object_alloc(int size) {
     }
 
     void* block = nullptr;
-    if (size <= GC_CACHE_MAX && gc_cache[size >> 3]) {
+    if (size <= GC_CACHE_MAX) {
         block = gc_cache[size >> 3];
-        GC_UNPOISON(block, (std::size_t)size);
-        gc_cache[size >> 3] = *cache_link(block);
+        if (block) {
+            GC_UNPOISON(block, (std::size_t)size);
+            gc_cache[size >> 3] = *cache_link(block);
+        } else {
+            block = small_block(size);
+        }
     } else {
         block = std::malloc((std::size_t)size);
-        if (!block) dbg_error("Out of memory");
     }
+    if (!block) dbg_error("Out of memory");
 
     gc_object* p = static_cast<gc_object*>(block);
     p->tag = size | gc_markbit;
