@@ -84,13 +84,33 @@ void BBGlfwWindow::InstallCallbacks() {
     glfwSetMouseButtonCallback(window_, MouseButtonCallback);
     glfwSetCursorPosCallback(window_, CursorPosCallback);
     glfwSetWindowCloseCallback(window_, CloseCallback);
+    glfwSetWindowUserPointer(window_, this);
+    focused_ = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
+    iconified_ = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0;
+    glfwSetWindowFocusCallback(window_, FocusCallback);
+    glfwSetWindowIconifyCallback(window_, IconifyCallback);
+    tracking_ = true;
+}
+
+void BBGlfwWindow::FocusCallback(GLFWwindow* window, int focused) {
+    if (auto* self = static_cast<BBGlfwWindow*>(glfwGetWindowUserPointer(window)))
+        self->focused_ = focused != 0;
+}
+
+void BBGlfwWindow::IconifyCallback(GLFWwindow* window, int iconified) {
+    if (auto* self = static_cast<BBGlfwWindow*>(glfwGetWindowUserPointer(window)))
+        self->iconified_ = iconified != 0;
 }
 
 void BBGlfwWindow::PollEvents() { glfwPollEvents(); }
 void BBGlfwWindow::WaitEvents() { glfwWaitEvents(); }
 bool BBGlfwWindow::Opened() { return window_ && !glfwWindowShouldClose(window_); }
-bool BBGlfwWindow::Active() { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0; }
-bool BBGlfwWindow::Iconified() { return glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0; }
+bool BBGlfwWindow::Active() {
+    return tracking_ ? focused_ : glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
+}
+bool BBGlfwWindow::Iconified() {
+    return tracking_ ? iconified_ : glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0;
+}
 
 void BBGlfwWindow::GetMousePos(int* x, int* y) {
     double dx = 0, dy = 0;

@@ -213,6 +213,14 @@ public:
 
 private:
     GLFWwindow* window_;
+    // Focus and iconified state, kept by GLFW's focus and iconify callbacks
+    // once InstallCallbacks has run, so the loop's queries cost no round
+    // trip to the window system.
+    bool tracking_ = false;
+    bool focused_ = false;
+    bool iconified_ = false;
+    static void FocusCallback(GLFWwindow* window, int focused);
+    static void IconifyCallback(GLFWwindow* window, int iconified);
 };
 
 // ---------------------------------------------------------------------------

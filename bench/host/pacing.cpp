@@ -53,6 +53,21 @@ private:
     BBHostWindow* real_;
 };
 
+// The real clock, noting how late each sleep returns.
+class WakeClock : public BBHostClock {
+public:
+    explicit WakeClock(BBHostClock* real) : real_(real) {}
+    std::vector<double> wakeLateness;
+    double Time() override { return real_->Time(); }
+    void SleepUntil(double t) override {
+        real_->SleepUntil(t);
+        wakeLateness.push_back(real_->Time() - t);
+    }
+
+private:
+    BBHostClock* real_;
+};
+
 class PacingDelegate : public BBGameDelegate {
 public:
     BBGlfwGame* game = nullptr;
@@ -96,6 +111,9 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         BenchWindow window(game->HostWindow());
         BBHostWindow* real = game->HostWindow();
         game->SetHostWindow(&window);
+        BBHostClock* realClock = game->Clock();
+        WakeClock clock(realClock);
+        game->SetClock(&clock);
         PacingDelegate* d = new PacingDelegate();
         d->game = game;
         d->window = &window;
@@ -127,17 +145,22 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         state.counters["late_median_us"] = Percentile(l, 0.5) * 1e6;
         state.counters["late_p99_us"] = Percentile(l, 0.99) * 1e6;
         state.counters["late_worst_us"] = *std::max_element(l.begin(), l.end()) * 1e6;
+        state.counters["wake_median_us"] = Percentile(clock.wakeLateness, 0.5) * 1e6;
+        state.counters["wake_p99_us"] = Percentile(clock.wakeLateness, 0.99) * 1e6;
         state.counters["updates_per_render"] = double(updatesBefore) / double(std::max(1, d->renders - 1));
         state.counters["cpu_running_pct"] = 100.0 * runCpu / runWall;
         state.counters["cpu_suspended_ms"] = suspendedCpu * 1e3;
         state.counters["updates_while_suspended"] = double(d->updates - updatesBefore);
         std::printf("updates %d in %.3f s, lateness median %.1f us p99 %.1f us worst %.1f us, "
-                    "renders %d, cpu %.3f s (%.2f%%), suspended 2 s cpu %.1f ms\n",
+                    "renders %d, cpu %.3f s (%.2f%%), suspended 2 s cpu %.1f ms; sleeps return "
+                    "%.1f us late (median), %.1f us (p99)\n",
                     updatesBefore, runWall, Percentile(l, 0.5) * 1e6, Percentile(l, 0.99) * 1e6,
                     *std::max_element(l.begin(), l.end()) * 1e6, d->renders, runCpu,
-                    100.0 * runCpu / runWall, suspendedCpu * 1e3);
+                    100.0 * runCpu / runWall, suspendedCpu * 1e3,
+                    Percentile(clock.wakeLateness, 0.5) * 1e6, Percentile(clock.wakeLateness, 0.99) * 1e6);
         game->SetDelegate(nullptr);
         game->SetHostWindow(real);
+        game->SetClock(realClock);
         window.iconify = false;
         game->ResumeGame();
     }
