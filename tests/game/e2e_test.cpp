@@ -1,0 +1,210 @@
+// End to end on the real program: zorbel runs under the X display in a fresh
+// folder holding the generated data, is driven by real input events
+// (xdotool), and is checked from outside through window pictures, its
+// standard output, the state file, the captured sound and its exit code.
+#include "tests/game/x11_probe.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#ifndef ZORBEL_EXE
+#error "ZORBEL_EXE must name the zorbel executable"
+#endif
+#ifndef ZORBEL_DATA_DIR
+#error "ZORBEL_DATA_DIR must name the generated data folder"
+#endif
+
+namespace {
+
+using zprobe::Picture;
+using zprobe::Rgb;
+
+// The 480 by 640 window shows 360 by 480 virtual pixels.
+int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
+
+// The title menu: blue background in the top left corner and the translucent
+// side panel between the two score lists.
+bool ShowsMenu(const Picture& p) {
+    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
+}
+
+// The game screen: the history strip's colour at its left end.
+bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
+
+// Pixels in the strip's lower band (under the column labels) that are not
+// the strip's colour, and their horizontal extent.
+void StripMarks(const Picture& p, int* count, int* extent) {
+    int lo = p.width, hi = -1;
+    *count = 0;
+    for (int y = Px(214); y <= Px(266); ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (!p.Near(x, y, {140, 140, 100}, 12)) {
+                ++*count;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+    }
+    *extent = hi >= lo ? hi - lo + 1 : 0;
+}
+
+bool WaitFor(double seconds, const std::function<bool()>& done) {
+    double end = zprobe::Now() + seconds;
+    while (zprobe::Now() < end) {
+        if (done()) return true;
+        zprobe::Sleep(0.05);
+    }
+    return done();
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// The first game ends by quitting at difficulty 2 with score 0 (or, if the
+// first guess happened to hit the code, with (13 - 1) squared = 144).
+std::string StateAfterOneGame(int score) {
+    std::string head = "0|0|0|0|0|1|0|0|0|0|64|64|10|" + Repeat("0|", 12) + "1469|" + Repeat("0|", 9) + Repeat("0|", 21);
+    std::string block2 = std::to_string(score) + "|" + std::to_string(score) + "|" + Repeat("0|", 18) +
+                         std::to_string(4 * score + 4 * score) + "|";
+    return head + block2 + Repeat("0|", 21);
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Ok()) << screen_.Error();
+        struct stat st;
+        ASSERT_EQ(stat(ZORBEL_DATA_DIR "/fonts", &st), 0) << "generated data folder missing: " << ZORBEL_DATA_DIR;
+        ASSERT_FALSE(folder_.Path().empty()) << "no temporary folder";
+    }
+
+    zprobe::Screen screen_;
+    zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
+};
+
+TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
+    const std::string wav = folder_.File("sound.wav");
+    const std::string conf = folder_.WriteWaveConfig(wav);
+    const std::string statePath = folder_.File(".gorvanstate");
+    long quietFrom = 0, quietTo = 0, clicksFrom = 0, clicksTo = 0;
+
+    {
+        zprobe::Process game(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf}, folder_.File("first.txt"));
+        unsigned long win = screen_.FindWindow(game.Pid(), 30);
+        ASSERT_NE(win, 0ul) << "no window; output:\n" << game.Output();
+        // Keep clear of windows other tests open in the middle of the screen.
+        screen_.Move(win, 0, 0);
+        int w = 0, h = 0;
+        ASSERT_TRUE(screen_.Size(win, &w, &h));
+        ASSERT_EQ(w, 480);
+        ASSERT_EQ(h, 640);
+
+        // The title menu appears once loading has finished.
+        ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen_.Grab(win)); }))
+            << "menu never appeared; output:\n" << game.Output();
+        zprobe::Sleep(1.0);  // slide-in done, nothing sounding
+        quietFrom = zprobe::FileSize(wav);
+        zprobe::Sleep(0.5);
+        quietTo = zprobe::FileSize(wav);
+        EXPECT_FALSE(zprobe::FileSize(statePath) > 0) << "nothing saves before a game ends";
+
+        // Enter starts a game at the default difficulty.
+        ASSERT_TRUE(zprobe::Xdo("mousemove --window " + std::to_string(win) + " 5 5"));
+        ASSERT_TRUE(zprobe::Press("Return", 0.15));
+        ASSERT_TRUE(WaitFor(10, [&] { return ShowsGame(screen_.Grab(win)); })) << "Enter did not start a game";
+        zprobe::Sleep(0.3);
+        int before = 0, extentBefore = 0;
+        StripMarks(screen_.Grab(win), &before, &extentBefore);
+        EXPECT_EQ(before, 0) << "the strip starts empty";
+
+        // Four pegs from the pad (origin 120, 300; 60 apart), clicked at their
+        // window positions.
+        clicksFrom = zprobe::FileSize(wav);
+        const int pegs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {2, 2}};
+        for (const auto& peg : pegs) {
+            ASSERT_TRUE(zprobe::Click(win, Px(120 + 60 * peg[0]), Px(300 + 60 * peg[1]), 0.12));
+            zprobe::Sleep(0.15);
+        }
+        zprobe::Sleep(0.3);
+        clicksTo = zprobe::FileSize(wav);
+
+        // After the reveal (about two seconds) the judged row with its
+        // feedback pegs stands in the strip: guess pegs and, 24 virtual
+        // pixels to their right, the feedback pegs.
+        int marks = 0, extent = 0;
+        bool shown = WaitFor(15, [&] {
+            StripMarks(screen_.Grab(win), &marks, &extent);
+            return marks > 100 && extent >= Px(30);
+        });
+        EXPECT_TRUE(shown) << "no guess and feedback in the strip: " << marks << " pixels over " << extent;
+        std::printf("strip after the first guess: %d marked pixels over %d px\n", marks, extent);
+
+        // Escape opens the pause menu; left moves the focus to quit; Enter quits.
+        ASSERT_TRUE(zprobe::Press("Escape", 0.15));
+        zprobe::Sleep(0.6);
+        ASSERT_TRUE(zprobe::Press("Left", 0.15));
+        zprobe::Sleep(0.15);
+        ASSERT_TRUE(zprobe::Press("Return", 0.15));
+
+        // The game-over overlay runs for 1.5 seconds, then the score is
+        // recorded and saved and the menu returns.
+        std::string state;
+        ASSERT_TRUE(WaitFor(15, [&] {
+            state = zprobe::ReadFile(statePath);
+            return !state.empty();
+        })) << "state file never written";
+        zprobe::Sleep(0.2);
+        state = zprobe::ReadFile(statePath);
+        if (state != StateAfterOneGame(144)) EXPECT_EQ(state, StateAfterOneGame(0));
+        EXPECT_TRUE(WaitFor(10, [&] { return ShowsMenu(screen_.Grab(win)); })) << "menu did not return";
+
+        // The window's close button ends the program normally.
+        screen_.Close(win);
+        ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
+        EXPECT_EQ(game.ExitCode(), 0) << game.Output();
+        EXPECT_EQ(game.Output().find("Highscore"), std::string::npos) << "first start has no saved scores";
+    }
+
+    // The captured sound: silence while the menu idles, the peg clicks audible.
+    zprobe::Wave wave;
+    std::string error;
+    ASSERT_TRUE(zprobe::ReadWave(wav, &wave, &error)) << error;
+    EXPECT_GT(wave.rate, 0);
+    EXPECT_LT(zprobe::PeakBetween(wave, quietFrom, quietTo), 0.01f) << "menu should be silent";
+    float clickPeak = zprobe::PeakBetween(wave, clicksFrom, clicksTo);
+    EXPECT_GT(clickPeak, 0.05f) << "peg clicks not audible";
+    int bursts = zprobe::BurstsBetween(wave, clicksFrom, clicksTo, 0.02f, 0.05);
+    EXPECT_GE(bursts, 2) << "separate clicks expected";
+    std::printf("sound: %d Hz, %d channels; menu peak %.4f; clicks peak %.3f in %d bursts\n", wave.rate,
+                wave.channels, zprobe::PeakBetween(wave, quietFrom, quietTo), clickPeak, bursts);
+
+    // A restart reads the saved scores back.
+    {
+        const std::string conf2 = folder_.WriteWaveConfig(folder_.File("sound2.wav"));
+        zprobe::Process game(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf2}, folder_.File("second.txt"));
+        unsigned long win = screen_.FindWindow(game.Pid(), 30);
+        ASSERT_NE(win, 0ul) << "no window on restart; output:\n" << game.Output();
+        screen_.Move(win, 0, 0);
+        ASSERT_TRUE(WaitFor(20, [&] { return game.Output().find("Highscore 2 Loaded") != std::string::npos; }))
+            << game.Output();
+        const std::string out = game.Output();
+        EXPECT_NE(out.find("Settings Loaded\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Badges Loaded\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Highscore 0 Loaded\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Highscore 1 Loaded\n"), std::string::npos) << out;
+        EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen_.Grab(win)); })) << "menu after restart";
+        screen_.Close(win);
+        ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
+        EXPECT_EQ(game.ExitCode(), 0) << game.Output();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Drives and watches the real zorbel program from outside: starts it in a
+// folder, finds its window on the X display, takes pictures of it, sends the
+// window manager's close request, and reads the sound that OpenAL Soft's wave
+// backend captured. Input goes through xdotool (real XTEST events).
+#ifndef ZORBEL_TESTS_GAME_X11_PROBE_H
+#define ZORBEL_TESTS_GAME_X11_PROBE_H
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zprobe {
+
+// A fresh temporary folder that holds a "data" link to the generated data
+// folder; removed by the destructor.
+class GameFolder {
+public:
+    explicit GameFolder(const std::string& dataDir);
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    // Writes an OpenAL Soft configuration that sends all sound to the wave
+    // file `wav` and returns the configuration's path.
+    std::string WriteWaveConfig(const std::string& wav) const;
+
+private:
+    std::string path_;
+};
+
+// A started program. Its standard output and error go to a file.
+class Process {
+public:
+    // Starts exe with the working directory dir and the extra environment
+    // entries ("NAME=value").
+    Process(const std::string& exe, const std::string& dir, const std::vector<std::string>& env,
+            const std::string& outputFile);
+    ~Process();  // kills the program if it still runs
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    bool Running();
+    // Waits up to timeout seconds; true when it ended. ExitCode() is then the
+    // exit status (-1 as 255) or 128 + signal.
+    bool Wait(double timeoutSeconds);
+    int ExitCode() const { return exitCode_; }
+    // Peak resident memory in KiB while running (VmHWM), or after the end
+    // from the reaped resource usage.
+    long PeakKiB();
+    std::string Output() const;
+    // Monotonic seconds at the start.
+    double StartTime() const { return start_; }
+
+private:
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int exitCode_ = -1;
+    long maxRssKiB_ = 0;
+    double start_ = 0;
+    std::string output_;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, rows from the top
+    Rgb At(int x, int y) const;
+    bool Near(int x, int y, Rgb want, int tolerance) const;
+};
+
+// The X display named by DISPLAY.
+class Screen {
+public:
+    Screen();  // Ok() false when DISPLAY is missing or cannot be opened
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    bool Ok() const { return display_ != nullptr; }
+    const std::string& Error() const { return error_; }
+
+    // The top-level window whose _NET_WM_PID is pid, waiting up to timeout
+    // seconds for it to be mapped; 0 if none.
+    unsigned long FindWindow(pid_t pid, double timeoutSeconds);
+    void Move(unsigned long window, int x, int y);
+    void Resize(unsigned long window, int width, int height);
+    bool Size(unsigned long window, int* width, int* height);
+    Picture Grab(unsigned long window);
+    // Sends WM_DELETE_WINDOW, as a window manager's close button does.
+    void Close(unsigned long window);
+
+private:
+    void* display_ = nullptr;
+    std::string error_;
+};
+
+// Runs xdotool with the given arguments; true on success.
+bool Xdo(const std::string& args);
+// Mouse button 1 pressed and held at window position (x, y), then released.
+bool Click(unsigned long window, int x, int y, double holdSeconds);
+// A key held for holdSeconds (xdotool key name).
+bool Press(const std::string& key, double holdSeconds);
+
+double Now();  // monotonic seconds
+void Sleep(double seconds);
+std::string ReadFile(const std::string& path);
+long FileSize(const std::string& path);
+
+// Samples of a wave file written by OpenAL Soft, as floats from -1 to 1.
+// The header's lengths may not be final (the writer fixes them at close), so
+// the data run to the end of the file.
+struct Wave {
+    int channels = 0;
+    int rate = 0;
+    int bytesPerFrame = 0;
+    long dataOffset = 0;  // file offset of the first sample
+    std::vector<float> samples;  // interleaved
+};
+bool ReadWave(const std::string& path, Wave* wave, std::string* error);
+// Largest absolute sample among the frames stored between two file offsets.
+float PeakBetween(const Wave& wave, long fromOffset, long toOffset);
+// Number of separate bursts louder than threshold between two offsets (gaps
+// of at least gapSeconds split bursts).
+int BurstsBetween(const Wave& wave, long fromOffset, long toOffset, float threshold, double gapSeconds);
+
+}  // namespace zprobe
+
+#endif
