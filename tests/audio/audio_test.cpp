@@ -296,6 +296,8 @@ struct LoadCase {
   ALenum format;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.bits << "-bit, " << c.channels << " channels"; }
+
 class AudioLoad : public Audio, public ::testing::WithParamInterface<LoadCase> {
  protected:
   void SetUp() override {

@@ -310,6 +310,10 @@ struct OvalCase {
   int segments;
 };
 
+void PrintTo(const OvalCase& c, std::ostream* os) {
+  *os << c.w << "x" << c.h << " matrix (" << c.ix << "," << c.iy << "," << c.jx << "," << c.jy << ") -> " << c.segments;
+}
+
 class OvalSegments : public Batch, public ::testing::WithParamInterface<OvalCase> {};
 
 TEST_P(OvalSegments, OneFanOfTheRuledSegmentCount) {

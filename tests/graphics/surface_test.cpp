@@ -32,6 +32,10 @@ struct PremultiplyCase {
   std::vector<unsigned char> in, out;
 };
 
+void PrintTo(const PremultiplyCase& c, std::ostream* os) {
+  *os << "depth " << c.depth << ", " << c.in.size() / c.depth << " pixels";
+}
+
 class Premultiply : public Surface, public ::testing::WithParamInterface<PremultiplyCase> {};
 
 TEST_P(Premultiply, UploadsPremultipliedTexels) {
@@ -83,6 +87,10 @@ struct FallbackCase {
   int width, height;
   int texWidth, texHeight;
 };
+
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " -> " << c.texWidth << "x" << c.texHeight;
+}
 
 class PowerOfTwoFallback : public Surface, public ::testing::WithParamInterface<FallbackCase> {};
 
