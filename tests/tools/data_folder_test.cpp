@@ -1,0 +1,460 @@
+// Checks the generated data folder with the decoders the game uses: stb_image
+// for pictures and a RIFF WAVE reader that follows the host's rules.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kData = ZORBEL_DATA_DIR;
+
+struct Picture {
+  int w = 0, h = 0, comp = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
+  bool ok() const { return px != nullptr; }
+  const unsigned char* at(int x, int y) const { return px.get() + (static_cast<size_t>(y) * w + x) * comp; }
+  int alpha(int x, int y) const { return comp == 4 ? at(x, y)[3] : 255; }
+};
+
+Picture load(const std::string& path) {
+  Picture p;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return p;
+  p.px.reset(stbi_load_from_file(f, &p.w, &p.h, &p.comp, 0));
+  std::fclose(f);
+  return p;
+}
+
+std::string scaled(const std::string& name, int scale) {
+  return kData + "/" + name + (scale == 2 ? "-hd" : scale == 4 ? "-hd2" : "") + ".png";
+}
+
+// Where the game's loader finds frame i: cells of the frame size read left to
+// right, top to bottom; a new row starts at x = 0. Returns false where the
+// loader would stop with "Image frame outside surface".
+bool frame_origins(int surface_w, int surface_h, int fw, int fh, int count,
+                   std::vector<std::pair<int, int>>* out) {
+  int cx = 0, cy = 0;
+  for (int i = 0; i < count; ++i) {
+    if (cx + fw > surface_w) {
+      cx = 0;
+      cy += fh;
+      if (fw > surface_w) return false;
+    }
+    if (cy + fh > surface_h) return false;
+    out->emplace_back(cx, cy);
+    cx += fw;
+  }
+  return true;
+}
+
+struct SheetCase {
+  const char* name;
+  int fw, fh, count;
+};
+
+// The game's asset table (frame sizes at art scale 1).
+const SheetCase kSheets[] = {
+    {"common/icons", 32, 32, 16},        {"common/Buttons", 64, 64, 16},
+    {"common/dpad", 32, 32, 16},         {"common/icade", 64, 64, 2},
+    {"common/NembLogo", 256, 256, 1},    {"common/Testcard_Circle", 256, 256, 1},
+    {"fonts/editundo", 16, 16, 128},     {"logo", 256, 128, 1},
+    {"parts", 8, 8, 16},                 {"BadgesA", 64, 64, 64},
+    {"pegs", 64, 64, 16},                {"body", 128, 128, 64},
+    {"hat", 128, 128, 64},               {"top", 128, 128, 64},
+    {"pants", 128, 128, 64},             {"shoes", 128, 128, 64},
+};
+
+class SheetSizes : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(SheetSizes, EveryScaleHoldsItsFramesExactly) {
+  const SheetCase& c = GetParam();
+  for (int scale : {1, 2, 4}) {
+    SCOPED_TRACE(scaled(c.name, scale));
+    Picture p = load(scaled(c.name, scale));
+    ASSERT_TRUE(p.ok()) << stbi_failure_reason();
+    EXPECT_EQ(p.comp, 4);
+    const int fw = c.fw * scale, fh = c.fh * scale;
+    std::vector<std::pair<int, int>> origins;
+    ASSERT_TRUE(frame_origins(p.w, p.h, fw, fh, c.count, &origins));
+    // No wasted space: whole cells only, and the last row is in use.
+    EXPECT_EQ(p.w % fw, 0);
+    EXPECT_EQ(p.h % fh, 0);
+    EXPECT_GT(origins.back().second + fh, p.h - fh);
+  }
+}
+
+TEST_P(SheetSizes, ScalesShowTheSamePicture) {
+  // The -hd and -hd2 sheets are the same art drawn finer: the coverage of each
+  // frame, sampled at scale-1 pixel centres, agrees with the scale-1 sheet.
+  const SheetCase& c = GetParam();
+  Picture p1 = load(scaled(c.name, 1));
+  ASSERT_TRUE(p1.ok());
+  for (int scale : {2, 4}) {
+    Picture ps = load(scaled(c.name, scale));
+    ASSERT_TRUE(ps.ok());
+    ASSERT_EQ(ps.w, p1.w * scale);
+    long differing = 0, total = 0;
+    for (int y = 0; y < p1.h; ++y)
+      for (int x = 0; x < p1.w; ++x) {
+        int a1 = p1.alpha(x, y);
+        // average of the block that covers the same area
+        int sum = 0;
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx) sum += ps.alpha(x * scale + dx, y * scale + dy);
+        int as = sum / (scale * scale);
+        total++;
+        if (std::abs(a1 - as) > 96) differing++;
+      }
+    EXPECT_LT(differing * 100, total * 3) << c.name << " at scale " << scale;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetTable, SheetSizes, ::testing::ValuesIn(kSheets),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+// Frame f of a sheet as a vector of RGBA (or the alpha only).
+std::vector<uint8_t> frame_pixels(const Picture& p, int fw, int fh, int f, bool alpha_only) {
+  std::vector<std::pair<int, int>> o;
+  frame_origins(p.w, p.h, fw, fh, f + 1, &o);
+  std::vector<uint8_t> out;
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      const unsigned char* q = p.at(o[f].first + x, o[f].second + y);
+      if (alpha_only) {
+        out.push_back(q[3]);
+      } else {
+        // colour only counts where something is drawn
+        for (int k = 0; k < 4; ++k) out.push_back(q[3] ? q[k] : 0);
+      }
+    }
+  return out;
+}
+
+double fraction_different(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int step) {
+  long diff = 0, n = 0;
+  for (size_t i = 0; i < a.size(); i += step, ++n) {
+    bool d = false;
+    for (int k = 0; k < step; ++k) d = d || std::abs(a[i + k] - b[i + k]) > 24;
+    diff += d;
+  }
+  return static_cast<double>(diff) / n;
+}
+
+long drawn_pixels(const std::vector<uint8_t>& rgba) {
+  long n = 0;
+  for (size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] > 0;
+  return n;
+}
+
+class Wardrobe : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Wardrobe, PiecesAreDrawnAndAllDifferent) {
+  for (int scale : {1, 2, 4}) {
+    Picture p = load(scaled(GetParam(), scale));
+    ASSERT_TRUE(p.ok());
+    const int fs = 128 * scale;
+    std::vector<std::vector<uint8_t>> frames;
+    for (int f = 0; f <= 32; ++f) {
+      frames.push_back(frame_pixels(p, fs, fs, f, false));
+      EXPECT_GT(drawn_pixels(frames.back()), 40L * scale * scale)
+          << GetParam() << " frame " << f << " at scale " << scale << " is (nearly) empty";
+    }
+    for (int a = 0; a <= 32; ++a)
+      for (int b = a + 1; b <= 32; ++b)
+        EXPECT_GT(fraction_different(frames[a], frames[b], 4), 0.004)
+            << GetParam() << " frames " << a << " and " << b << " look the same at scale " << scale;
+  }
+}
+
+TEST_P(Wardrobe, PiecesStayOnTheCharacterPanel) {
+  // The game draws the 128 by 128 frame at twice its size centred at y = 96
+  // over a panel from y = 8 to 200: rows 20 to 116 of the frame.
+  Picture p = load(scaled(GetParam(), 1));
+  ASSERT_TRUE(p.ok());
+  for (int f = 0; f <= 32; ++f) {
+    std::vector<uint8_t> a = frame_pixels(p, 128, 128, f, true);
+    int top = 128, bottom = -1;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x)
+        if (a[y * 128 + x] > 64) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(top, 19) << GetParam() << " frame " << f;
+    EXPECT_LE(bottom, 118) << GetParam() << " frame " << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, Wardrobe, ::testing::Values("hat", "top", "pants", "shoes"));
+
+TEST(Body, FigureFrameIsDrawnOnThePanel) {
+  Picture p = load(scaled("body", 1));
+  ASSERT_TRUE(p.ok());
+  std::vector<uint8_t> a = frame_pixels(p, 128, 128, 1, true);
+  long n = 0;
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x)
+      if (a[y * 128 + x] > 64) {
+        ++n;
+        EXPECT_TRUE(y >= 20 && y <= 116) << "body pixel at row " << y;
+      }
+  EXPECT_GT(n, 1500);
+}
+
+TEST(Pegs, NineKindsDifferInShape) {
+  // Outlines alone (alpha masks) must tell the kinds apart, so that the game
+  // can be played without colour vision.
+  for (int scale : {1, 2}) {
+    Picture p = load(scaled("pegs", scale));
+    ASSERT_TRUE(p.ok());
+    const int fs = 64 * scale;
+    std::vector<std::vector<uint8_t>> masks;
+    for (int k = 0; k < 9; ++k) masks.push_back(frame_pixels(p, fs, fs, k, true));
+    for (int a = 0; a < 9; ++a)
+      for (int b = a + 1; b < 9; ++b)
+        EXPECT_GT(fraction_different(masks[a], masks[b], 1), 0.04) << "kinds " << a << " and " << b;
+  }
+}
+
+double mean_luma(const std::vector<uint8_t>& rgba) {
+  double s = 0, w = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    double a = rgba[i + 3] / 255.0;
+    s += a * (0.3 * rgba[i] + 0.59 * rgba[i + 1] + 0.11 * rgba[i + 2]);
+    w += a;
+  }
+  return w > 0 ? s / w : 0;
+}
+
+double coverage(const std::vector<uint8_t>& rgba) {
+  double w = 0;
+  for (size_t i = 3; i < rgba.size(); i += 4) w += rgba[i] / 255.0;
+  return w / (rgba.size() / 4);
+}
+
+TEST(Pegs, FeedbackPegsReadByLightnessAndFill) {
+  // Exact (7) is the dark solid one, right kind (3) the light one, miss (8) a
+  // hollow peg with clearly less ink than either.
+  Picture p = load(scaled("pegs", 1));
+  ASSERT_TRUE(p.ok());
+  auto exact = frame_pixels(p, 64, 64, 7, false);
+  auto kind = frame_pixels(p, 64, 64, 3, false);
+  auto miss = frame_pixels(p, 64, 64, 8, false);
+  EXPECT_LT(mean_luma(exact), 100);
+  EXPECT_GT(mean_luma(kind), 170);
+  EXPECT_LT(coverage(miss), 0.75 * std::min(coverage(exact), coverage(kind)));
+}
+
+// --- fonts -----------------------------------------------------------------
+
+struct InkBox {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < 0; }
+};
+
+// Box of the bright (glyph) pixels in a rectangle.
+InkBox ink_box(const Picture& p, int ox, int oy, int w, int h) {
+  InkBox b;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* q = p.at(ox + x, oy + y);
+      if (q[3] > 200 && q[0] > 200 && q[1] > 200 && q[2] > 200) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+    }
+  return b;
+}
+
+TEST(GameFont, GlyphsFitTheAdvanceAndSitCentredInTheirCells) {
+  for (int scale : {1, 2, 4}) {
+    SCOPED_TRACE(scale);
+    Picture p = load(scaled("fonts/editundo", scale));
+    ASSERT_TRUE(p.ok());
+    const int cs = 16 * scale;
+    std::vector<std::pair<int, int>> o;
+    ASSERT_TRUE(frame_origins(p.w, p.h, cs, cs, 128, &o));
+    EXPECT_TRUE(ink_box(p, o[0].first, o[0].second, cs, cs).empty()) << "the space has ink";
+    for (int code = 33; code <= 126; ++code) {
+      InkBox b = ink_box(p, o[code - 32].first, o[code - 32].second, cs, cs);
+      ASSERT_FALSE(b.empty()) << "no glyph for " << code;
+      // narrower than the advance of 7, lower than the line height of 10
+      EXPECT_LE(b.x1 - b.x0 + 1, 6 * scale) << code;
+      EXPECT_LE(b.y1 - b.y0 + 1, 10 * scale) << code;
+      // inside the middle of the cell
+      EXPECT_GE(b.x0, 4 * scale) << code;
+      EXPECT_LT(b.x1, 12 * scale) << code;
+      EXPECT_GE(b.y0, 3 * scale) << code;
+      EXPECT_LT(b.y1, 14 * scale) << code;
+    }
+    // Capitals are centred on the cell centre (8, 8) within one font pixel.
+    for (int code : {'H', 'O', 'M', 'X'}) {
+      InkBox b = ink_box(p, o[code - 32].first, o[code - 32].second, cs, cs);
+      double cx = (b.x0 + b.x1 + 1) / 2.0 / scale, cy = (b.y0 + b.y1 + 1) / 2.0 / scale;
+      EXPECT_NEAR(cx, 8.0, 1.0) << static_cast<char>(code);
+      EXPECT_NEAR(cy, 8.0, 1.0) << static_cast<char>(code);
+    }
+  }
+}
+
+TEST(GameFont, GlyphsAreAllDifferent) {
+  Picture p = load(scaled("fonts/editundo", 1));
+  ASSERT_TRUE(p.ok());
+  std::vector<std::vector<uint8_t>> cells;
+  for (int code = 33; code <= 126; ++code) cells.push_back(frame_pixels(p, 16, 16, code - 32, true));
+  for (size_t a = 0; a < cells.size(); ++a)
+    for (size_t b = a + 1; b < cells.size(); ++b)
+      EXPECT_NE(cells[a], cells[b]) << "codes " << a + 33 << " and " << b + 33;
+}
+
+TEST(DefaultFont, StripOf96FramesWithEmptyPadColumns) {
+  Picture p = load(kData + "/vexa_font.png");
+  ASSERT_TRUE(p.ok());
+  ASSERT_EQ(p.w % 96, 0) << "the loader divides the width by 96";
+  const int fw = p.w / 96;
+  ASSERT_GE(fw, 5);
+  for (int f = 0; f < 96; ++f) {
+    for (int y = 0; y < p.h; ++y) {
+      EXPECT_EQ(p.alpha(f * fw, y), 0) << "frame " << f << " left pad";
+      EXPECT_EQ(p.alpha(f * fw + fw - 1, y), 0) << "frame " << f << " right pad";
+    }
+    // After PadX the visible glyph is fw - 2 wide, starting at column 1.
+    InkBox b = ink_box(p, f * fw + 1, 0, fw - 2, p.h);
+    if (f >= 1 && f <= 94) EXPECT_FALSE(b.empty()) << "no glyph in frame " << f;
+    if (f == 0) EXPECT_TRUE(b.empty());
+  }
+}
+
+// --- sounds ----------------------------------------------------------------
+
+struct Wav {
+  bool ok = false;
+  int channels = 0, rate = 0, bits = 0;
+  std::vector<uint8_t> data;
+};
+
+uint32_t le(const std::vector<uint8_t>& b, size_t at, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+  return v;
+}
+
+// The host's rules: RIFF, WAVE, "fmt " first with integer PCM, then chunks
+// until "data".
+Wav read_wav(const std::string& path) {
+  Wav w;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 44 || std::memcmp(&b[0], "RIFF", 4) || std::memcmp(&b[8], "WAVE", 4) ||
+      std::memcmp(&b[12], "fmt ", 4))
+    return w;
+  uint32_t fmt = le(b, 16, 4);
+  if (le(b, 20, 2) != 1) return w;
+  w.channels = static_cast<int>(le(b, 22, 2));
+  w.rate = static_cast<int>(le(b, 24, 4));
+  w.bits = static_cast<int>(le(b, 34, 2));
+  size_t at = 20 + fmt;
+  while (at + 8 <= b.size()) {
+    uint32_t size = le(b, at + 4, 4);
+    if (!std::memcmp(&b[at], "data", 4)) {
+      if (at + 8 + size > b.size()) return w;
+      w.data.assign(b.begin() + at + 8, b.begin() + at + 8 + size);
+      w.ok = true;
+      return w;
+    }
+    at += 8 + size;
+  }
+  return w;
+}
+
+TEST(Sounds, EveryEffectIsShortAudiblePcm) {
+  std::vector<std::vector<uint8_t>> all;
+  for (int n : {1, 2, 3, 4, 5, 95, 98, 99}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/sfx/%03d.wav", n);
+    SCOPED_TRACE(name);
+    Wav w = read_wav(kData + name);
+    ASSERT_TRUE(w.ok);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.bits, 16);
+    EXPECT_GE(w.rate, 11025);
+    const size_t frames = w.data.size() / 2;
+    const double seconds = static_cast<double>(frames) / w.rate;
+    EXPECT_GE(seconds, 0.03);
+    EXPECT_LE(seconds, 1.5);
+    int peak = 0;
+    for (size_t i = 0; i + 1 < w.data.size(); i += 2)
+      peak = std::max(peak, std::abs(static_cast<int16_t>(le(w.data, i, 2))));
+    EXPECT_GT(peak, 8000) << "too quiet";
+    EXPECT_LT(peak, 32767) << "clipped";
+    // starts and ends near silence (no click)
+    EXPECT_LT(std::abs(static_cast<int16_t>(le(w.data, 0, 2))), 600);
+    EXPECT_LT(std::abs(static_cast<int16_t>(le(w.data, w.data.size() - 2, 2))), 600);
+    for (const auto& other : all) EXPECT_NE(other, w.data);
+    all.push_back(w.data);
+  }
+}
+
+// --- the generator -----------------------------------------------------------
+
+std::vector<uint8_t> slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+long long mtime_ns(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
+  const std::string dir = std::string(ZORBEL_TEST_SCRATCH) + "/data";
+  std::string cmd = std::string("rm -rf '") + ZORBEL_TEST_SCRATCH + "' && '" + ZORBEL_ASSETGEN +
+                    "' '" + dir + "' > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // Same bytes as the build's data folder.
+  std::vector<std::string> files;
+  for (const SheetCase& c : kSheets)
+    for (int s : {1, 2, 4}) files.push_back(scaled(c.name, s).substr(kData.size()));
+  files.push_back("/vexa_font.png");
+  for (const char* n : {"001", "002", "003", "004", "005", "095", "098", "099"})
+    files.push_back(std::string("/sfx/") + n + ".wav");
+  for (const std::string& f : files) {
+    std::vector<uint8_t> a = slurp(kData + f), b = slurp(dir + f);
+    EXPECT_FALSE(b.empty()) << f;
+    EXPECT_TRUE(a == b) << f << " differs between two runs";
+  }
+  // A second run rewrites nothing.
+  const long long before = mtime_ns(dir + "/hat-hd2.png");
+  ASSERT_EQ(std::system((std::string("'") + ZORBEL_ASSETGEN + "' '" + dir + "' > /dev/null").c_str()), 0);
+  EXPECT_EQ(mtime_ns(dir + "/hat-hd2.png"), before);
+}
+
+TEST(Generator, RejectsAMissingOutputFolderArgument) {
+  std::string cmd = std::string("'") + ZORBEL_ASSETGEN + "' > /dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  EXPECT_NE(status, 0);
+}
+
+}  // namespace
