@@ -20,6 +20,12 @@
 #define GC_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
+#if defined(__GNUC__) || defined(__clang__)
+#define GC_PREFETCH(p) __builtin_prefetch(p)
+#else
+#define GC_PREFETCH(p) ((void)0)
+#endif
+
 int gc_markbit = 1;
 
 gc_object gc_unmarked_list{gc_list_head_t{}};
@@ -85,6 +91,9 @@ GC_HEADER_ACCESS void free_until(int target) {
             return;
         }
         gc_remove_op(p);
+        // The free list is in allocation order and is destroyed one object
+        // per allocation: fetch the next victim while this one is destroyed.
+        GC_PREFETCH(p->next->next);
         delete p;  // the deleting destructor ends in gc_object_free
     }
 }
