@@ -40,9 +40,9 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
     glfwSetWindowPos(gWindow, (desktopW - 480) / 2, (desktopH - 640) / 2);
     glfwSetWindowTitle(gWindow, "Zorbel");
 
-    static BBGlfwWindow hostWindow(gWindow);
+    // One window and one host per call; both live until the process ends.
     BBGorvanGame* game = new BBGorvanGame();
-    game->SetHostWindow(&hostWindow);
+    game->SetHostWindow(new BBGlfwWindow(gWindow));
     return game;
 }
 

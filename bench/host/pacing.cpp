@@ -37,7 +37,13 @@ public:
     std::atomic<bool> stop{false};
     bool iconify = false;
     void InstallCallbacks() override { real_->InstallCallbacks(); }
-    void PollEvents() override { real_->PollEvents(); }
+    std::vector<double> pollSeconds;
+    BBHostClock* clock = nullptr;
+    void PollEvents() override {
+        double t0 = clock->Time();
+        real_->PollEvents();
+        pollSeconds.push_back(clock->Time() - t0);
+    }
     void WaitEvents() override { real_->WaitEvents(); }
     bool Opened() override { return !stop && real_->Opened(); }
     bool Active() override { return real_->Active(); }
@@ -114,6 +120,7 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         BBHostClock* realClock = game->Clock();
         WakeClock clock(realClock);
         game->SetClock(&clock);
+        window.clock = realClock;
         PacingDelegate* d = new PacingDelegate();
         d->game = game;
         d->window = &window;
@@ -147,17 +154,19 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         state.counters["late_worst_us"] = *std::max_element(l.begin(), l.end()) * 1e6;
         state.counters["wake_median_us"] = Percentile(clock.wakeLateness, 0.5) * 1e6;
         state.counters["wake_p99_us"] = Percentile(clock.wakeLateness, 0.99) * 1e6;
+        state.counters["poll_median_us"] = Percentile(window.pollSeconds, 0.5) * 1e6;
         state.counters["updates_per_render"] = double(updatesBefore) / double(std::max(1, d->renders - 1));
         state.counters["cpu_running_pct"] = 100.0 * runCpu / runWall;
         state.counters["cpu_suspended_ms"] = suspendedCpu * 1e3;
         state.counters["updates_while_suspended"] = double(d->updates - updatesBefore);
         std::printf("updates %d in %.3f s, lateness median %.1f us p99 %.1f us worst %.1f us, "
                     "renders %d, cpu %.3f s (%.2f%%), suspended 2 s cpu %.1f ms; sleeps return "
-                    "%.1f us late (median), %.1f us (p99)\n",
+                    "%.1f us late (median), %.1f us (p99); poll median %.1f us\n",
                     updatesBefore, runWall, Percentile(l, 0.5) * 1e6, Percentile(l, 0.99) * 1e6,
                     *std::max_element(l.begin(), l.end()) * 1e6, d->renders, runCpu,
                     100.0 * runCpu / runWall, suspendedCpu * 1e3,
-                    Percentile(clock.wakeLateness, 0.5) * 1e6, Percentile(clock.wakeLateness, 0.99) * 1e6);
+                    Percentile(clock.wakeLateness, 0.5) * 1e6, Percentile(clock.wakeLateness, 0.99) * 1e6,
+                    Percentile(window.pollSeconds, 0.5) * 1e6);
         game->SetDelegate(nullptr);
         game->SetHostWindow(real);
         game->SetClock(realClock);

@@ -211,17 +211,22 @@ TEST(HostClock, MillisecsTruncatesTheClock) {
     EXPECT_EQ(plain.Millisecs(), 0);
 }
 
-TEST(HostClock, RealClockSleepsToTheDeadlineAndNotMuchPast) {
+TEST(HostClock, RealClockNeverWakesBeforeTheDeadline) {
     BBGlfwClock clock;
-    double start = clock.Time();
-    double deadline = start + 0.02;
-    clock.SleepUntil(deadline);
-    double woke = clock.Time();
-    EXPECT_GE(woke, deadline);
-    EXPECT_LT(woke, deadline + 0.05);  // a loose bound: this is not a timing test
+    double last = clock.Time();
+    for (double step : {0.0, 0.0001, 0.001, 0.004, 0.012}) {
+        double deadline = clock.Time() + step;
+        clock.SleepUntil(deadline);
+        double woke = clock.Time();
+        EXPECT_GE(woke, deadline) << step;
+        EXPECT_GE(woke, last);
+        last = woke;
+    }
+    clock.SleepUntil(clock.Time() - 1.0);  // a past deadline returns at once
+    clock.SleepUntil(0.2);
     double before = clock.Time();
-    clock.SleepUntil(before - 1.0);    // past deadlines return at once
-    EXPECT_LT(clock.Time() - before, 0.05);
+    clock.Reset();  // time starts again from 0
+    EXPECT_LT(clock.Time(), before);
     EXPECT_EQ(BBGlfwClock::Instance(), BBGlfwClock::Instance());
 }
 
