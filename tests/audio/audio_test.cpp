@@ -103,7 +103,7 @@ TEST_F(Audio, NonLoopingSampleEnds) {
 TEST_F(Audio, PauseAndResumeContinueWhereTheSoundWas) {
   gxtkSample* s = Tone(3.0);
   a->PlaySample(s, 3, 0);
-  SleepMs(200);
+  ASSERT_TRUE(WaitFor([&] { return SourceInt(Source(3), AL_SAMPLE_OFFSET) > 2000; }));
   a->PauseChannel(3);
   EXPECT_EQ(a->ChannelState(3), 2);
   EXPECT_EQ(SourceInt(Source(3), AL_SOURCE_STATE), AL_PAUSED);

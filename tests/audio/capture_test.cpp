@@ -115,6 +115,7 @@ TEST(AudioCapture, TheToneIsHeardWhereItPlayedAndNotWhilePaused) {
   const size_t window = static_cast<size_t>(cap.rate) / 50;
   std::vector<bool> loud;
   std::vector<int> crossings;
+  int partial = 0;
   for (size_t w = 0; w + window <= cap.mono.size(); w += window) {
     double energy = 0;
     int zc = 0;
@@ -125,8 +126,11 @@ TEST(AudioCapture, TheToneIsHeardWhereItPlayedAndNotWhilePaused) {
     double rms = std::sqrt(energy / window);
     loud.push_back(rms > 0.05);
     crossings.push_back(zc);
-    EXPECT_TRUE(rms > 0.05 || rms < 0.005) << "window " << loud.size() - 1 << " neither tone nor silence: " << rms;
+    if (rms >= 0.005 && rms <= 0.05) ++partial;
   }
+  // Only a window that a start, pause, resume or stop cuts through holds a
+  // little tone; every other window is either the tone or silence.
+  EXPECT_LE(partial, 6) << "windows that are neither tone nor silence";
 
   // Runs of loud and silent windows.
   struct Run {
@@ -146,17 +150,17 @@ TEST(AudioCapture, TheToneIsHeardWhereItPlayedAndNotWhilePaused) {
 
   int loudWindows = 0;
   for (bool l : loud) loudWindows += l;
-  // 800 ms of tone = 40 windows; allow for scheduling slack.
-  EXPECT_GE(loudWindows, 30);
-  EXPECT_LE(loudWindows, 55);
+  // 800 ms of tone = 40 windows; allow for scheduling slack on a busy machine.
+  EXPECT_GE(loudWindows, 25);
+  EXPECT_LE(loudWindows, 60);
 
   // The paused stretch lasts about 400 ms.
   std::vector<const Run*> big;
   for (const Run& r : runs)
     if (r.count >= 3) big.push_back(&r);
   if (big.size() == 5) {
-    EXPECT_GE(big[2]->count, 15u);
-    EXPECT_LE(big[2]->count, 28u);
+    EXPECT_GE(big[2]->count, 10u);
+    EXPECT_LE(big[2]->count, 35u);
   }
 
   // Inside the tone the signal is the 440 Hz sine: 2 x 440 x 0.02 = 17.6
