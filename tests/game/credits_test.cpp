@@ -1,0 +1,241 @@
+// The credits box over the title menu, run in the real application through
+// the test driver: opening and closing, the tile layout, the credit lines and
+// the corner badges, and windows of every shape.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/game/driver.h"
+#include "tests/game/screen_helpers.h"
+
+namespace {
+
+using screens::HasText;
+using screens::SoundLog;
+
+void ToMenu(GameDriver& d) {
+    d.StartAndLoad();
+    d.Frame(40);
+    ASSERT_EQ(d.App()->m_Mode, 1);
+}
+
+void OpenByLogo(GameDriver& d) {
+    d.MouseDownVirtual(bb_Zorbel_jscrw - 70, bb_Zorbel_jscrh - 40);
+    d.Frame();
+}
+
+// Rectangles of a given size.
+int CountRects(const std::vector<DrawRecord>& recs, float w, float h) {
+    int n = 0;
+    for (const DrawRecord& r : recs) {
+        if (r.IsRect() && std::fabs(r.w - w) < 0.01f && std::fabs(r.h - h) < 0.01f) ++n;
+    }
+    return n;
+}
+
+TEST(Credits, OpeningClickLeavesItOpenAndANewClickClosesIt) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    SoundLog sounds(app);
+    OpenByLogo(d);
+    ASSERT_EQ(app->m_CreditsOpen, 1);
+    EXPECT_EQ(sounds.Take(), std::vector<int>{99});
+    // The box ran in the same update with the slide at 0: tiles of no size
+    // (base rectangles 0 + 1 wide), fully transparent.
+    std::vector<DrawRecord> recs = d.Records();
+    EXPECT_EQ(CountRects(recs, 1, 1), 10 * 13);
+    for (const DrawRecord& r : recs) {
+        if (r.IsRect() && r.w == 1.0f && r.h == 1.0f) {
+            EXPECT_EQ(r.alpha, 0.0f);
+        }
+    }
+    EXPECT_EQ(app->m_CreditsSlide, 1);
+
+    d.Frame(10);  // still held
+    EXPECT_EQ(app->m_CreditsOpen, 1);
+    d.MouseUp(10, 10);
+    d.Frame(25);
+    EXPECT_EQ(app->m_CreditsOpen, 1);
+    EXPECT_EQ(app->m_CreditsSlide, 30);
+    sounds.Take();
+
+    d.ClickVirtual(100, 100);
+    EXPECT_EQ(app->m_CreditsOpen, 0);
+    EXPECT_EQ(sounds.Take(), std::vector<int>{99});
+    EXPECT_EQ(app->m_Mode, 1) << "the closing click does nothing else";
+    d.Frame(28);
+    EXPECT_EQ(app->m_CreditsSlide, 0);
+    d.Frame();  // the last slide step still drew the box
+    int before = static_cast<int>(d.Records().size());
+    d.Frame();
+    EXPECT_EQ(static_cast<int>(d.Records().size()), before) << "a closed box draws nothing";
+    EXPECT_EQ(CountRects(d.Records(), 41, 41), 0);
+}
+
+TEST(Credits, TileFrameOfThePortraitWindow) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    OpenByLogo(d);
+    d.Frame(35);
+    ASSERT_EQ(app->m_CreditsSlide, 30);
+    std::vector<DrawRecord> recs = d.Records();
+    // 360 by 480 visible: tiles of 40, 9 columns and 12 rows, so 10 by 13
+    // base tiles of 41, each centred on its grid point.
+    EXPECT_EQ(CountRects(recs, 41, 41), 130);
+    int black = 0, white = 0;
+    for (const DrawRecord& r : recs) {
+        if (!(r.IsRect() && r.w == 41.0f && r.h == 41.0f)) continue;
+        float gx = (r.x + 20) / 40, gy = (r.y + 20) / 40;
+        EXPECT_FLOAT_EQ(gx, std::round(gx));
+        EXPECT_FLOAT_EQ(gy, std::round(gy));
+        bool border = gx == 0 || gy == 0 || gx == 9 || gy == 12;
+        if (border) {
+            ++black;
+            EXPECT_EQ(r.r + r.g + r.b, 0.0f);
+        } else {
+            ++white;
+            EXPECT_EQ(r.r + r.g + r.b, 3 * 255.0f);
+        }
+    }
+    EXPECT_EQ(black, 2 * 10 + 2 * 11);
+    EXPECT_EQ(white, 8 * 11);
+
+    // Border strips carry the ramps: top row red to green, right column
+    // green to blue, bottom row grey.
+    auto stripAt = [&](float x, float y, float w, float h) -> const DrawRecord* {
+        for (const DrawRecord& r : recs) {
+            if (r.IsRect() && screens::Close(r.x, x) && screens::Close(r.y, y) && screens::Close(r.w, w) &&
+                screens::Close(r.h, h))
+                return &r;
+        }
+        return nullptr;
+    };
+    // Top row, x = 1: a = 0, b = 512 -> (0, 255, 0); x = 8: a = 7 * 512 / 7 = 512 -> (255, 0, 0).
+    const DrawRecord* t1 = stripAt(40 - 20 + 8, -20, 40 - 16, 40);
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->r, 0);
+    EXPECT_EQ(t1->g, 255);
+    EXPECT_EQ(t1->b, 0);
+    const DrawRecord* t4 = stripAt(4 * 40 - 20 + 8, -20, 24, 40);
+    ASSERT_NE(t4, nullptr);
+    EXPECT_EQ(t4->r, static_cast<int>(3 * (512.0f / 7)) > 255 ? 255 : static_cast<int>(3 * (512.0f / 7)));
+    EXPECT_EQ(t4->g, 255);
+    // Left column, y = 6: c = 5 * 512 / 10 = 256 -> 255, e = 256 -> 255.
+    const DrawRecord* l6 = stripAt(-20, 6 * 40 - 20 + 8, 40, 24);
+    ASSERT_NE(l6, nullptr);
+    EXPECT_EQ(l6->r, 0);
+    EXPECT_EQ(l6->g, 255);
+    EXPECT_EQ(l6->b, 255);
+    // Bottom row, x = 5: g = 4 * 255 / 7 = 145.7 -> 145.
+    const DrawRecord* b5 = stripAt(5 * 40 - 20 + 8, 12 * 40 - 20, 24, 40);
+    ASSERT_NE(b5, nullptr);
+    EXPECT_EQ(b5->r, 145);
+    EXPECT_EQ(b5->g, 145);
+    EXPECT_EQ(b5->b, 145);
+}
+
+TEST(Credits, LinesRepeatModulo38AndEndIsNeverShown) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    const int font = app->m_FontImg;
+    OpenByLogo(d);
+    d.Frame(35);
+    // Lines 31..37 and 0 around line 34.
+    app->m_CreditLine = 34;
+    app->m_CreditScroll = -1;
+    d.Frame();
+    std::vector<DrawRecord> recs = d.Records();
+    EXPECT_TRUE(HasText(recs, font, "SFXr"));
+    EXPECT_TRUE(HasText(recs, font, "was handy!"));
+    EXPECT_FALSE(HasText(recs, font, "End"));
+    EXPECT_FALSE(HasText(recs, font, "A Game by"));
+    // Line 38 is line 0 again; 39 shows "A Game by" four lines down.
+    app->m_CreditLine = 38 + 38 * 1000;
+    d.Frame();
+    recs = d.Records();
+    EXPECT_TRUE(HasText(recs, font, "A Game by"));
+    EXPECT_FALSE(HasText(recs, font, "Developed using"));
+    EXPECT_FALSE(HasText(recs, font, "End"));
+
+    // The list scrolls 0.3 per update and moves on a line every 16 pixels.
+    app->m_CreditLine = 5;
+    app->m_CreditScroll = 0;
+    d.Frame(53);
+    EXPECT_EQ(app->m_CreditLine, 5);
+    d.Frame();
+    EXPECT_EQ(app->m_CreditLine, 6);
+    EXPECT_NEAR(app->m_CreditScroll, -0.2f, 0.01f);
+    for (int i = 0; i < 2000; ++i) {
+        d.Update();
+        ASSERT_FALSE(HasText(d.Records(), font, "End")) << "update " << i;
+    }
+}
+
+TEST(Credits, CornerBadgesShowSizesAndRates) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    const int font = app->m_FontImg;
+    OpenByLogo(d);
+    d.Frame(35);
+    std::vector<DrawRecord> recs = d.Records();
+    // Device 480 by 640, visible 360 by 480.
+    EXPECT_TRUE(HasText(recs, font, std::to_string(bb_graphics_DeviceWidth())));
+    EXPECT_TRUE(HasText(recs, font, std::to_string(bb_graphics_DeviceHeight())));
+    EXPECT_TRUE(HasText(recs, font, "360"));
+    EXPECT_TRUE(HasText(recs, font, std::to_string(app->m_UpdateFpsAvg)));
+    // Four discs with grey centres at the corners (tile 40: 60 and 300, 60 and 420).
+    int discs = 0;
+    for (const DrawRecord& r : recs) {
+        if (r.IsOval() && r.w == 40.0f) {
+            ++discs;
+            EXPECT_TRUE((r.x == 60 || r.x == 300) && (r.y == 60 || r.y == 420)) << r.x << "," << r.y;
+        }
+    }
+    EXPECT_EQ(discs, 4);
+    EXPECT_EQ(screens::Images(recs, 95, 12).size(), 1u);
+    EXPECT_EQ(screens::Images(recs, 91, 0).size(), 1u);
+}
+
+struct OddWindow {
+    int width, height;
+};
+
+class CreditsWindow : public ::testing::TestWithParam<OddWindow> {};
+
+// Narrow, wide and tiny windows have two or fewer tile columns or rows; the
+// box keeps a defined layout for them.
+TEST_P(CreditsWindow, EveryRecordStaysFinite) {
+    const OddWindow& c = GetParam();
+    GameDriver::Options options;
+    options.windowWidth = c.width;
+    options.windowHeight = c.height;
+    GameDriver d(options);
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    app->m_CreditsOpen = 1;
+    for (int frame = 0; frame < 40; ++frame) {
+        d.Frame();
+        for (const DrawRecord& r : d.Records()) {
+            ASSERT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h))
+                << "frame " << frame;
+            ASSERT_TRUE(r.r >= 0 && r.r <= 255 && r.g >= 0 && r.g <= 255 && r.b >= 0 && r.b <= 255);
+            ASSERT_TRUE(r.alpha >= 0 && r.alpha <= 1);
+        }
+    }
+    EXPECT_EQ(app->m_CreditsSlide, 30);
+    // Closing still works.
+    d.ClickVirtual(bb_Zorbel_jscrw / 2, bb_Zorbel_jscrh / 2);
+    EXPECT_EQ(app->m_CreditsOpen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CreditsWindow,
+                         ::testing::Values(OddWindow{100, 700}, OddWindow{700, 100}, OddWindow{20, 700},
+                                           OddWindow{700, 20}, OddWindow{1, 1}, OddWindow{480, 640}));
+
+}  // namespace
