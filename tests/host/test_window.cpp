@@ -187,6 +187,20 @@ TEST(Window, WithoutADelegateTheLoopIsSkippedAndTheProgramEndsWithZero) {
     EXPECT_EQ(WEXITSTATUS(st), 0);
 }
 
+TEST(Window, TestDriversCanSetUpTheWindowAndDriveEventsAndTimeThemselves) {
+    REQUIRE_DISPLAY();
+    Child child({"--drive"});
+    EXPECT_EQ(child.WaitLine("start", 20), "start 480 640");
+    EXPECT_EQ(child.WaitLine("next", 5), "next update 1517 ms");
+    EXPECT_EQ(child.WaitLine("updates", 5), "updates 30");
+    EXPECT_EQ(child.WaitLine("render", 5), "render");
+    EXPECT_EQ(child.WaitLine("key", 5), "key 1 65");
+    EXPECT_EQ(child.WaitLine("millisecs", 5), "millisecs 2250");
+    int st = child.Wait();
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
 TEST(Window, NoDisplayPrintsGlfwInitFailedAndExitsWithMinusOne) {
     Child child({}, false);
     EXPECT_EQ(child.WaitLine("glfw", 20), "glfwInit failed");

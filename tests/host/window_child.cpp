@@ -2,6 +2,8 @@
 // the main loop, with a delegate that reports its events on standard output.
 //   host_window_child               run the loop at 60 updates per second
 //   host_window_child --no-delegate register no delegate: the loop never runs
+//   host_window_child --drive       a test driver's way: window set-up, then
+//                                   events and time driven by hand
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -51,7 +53,34 @@ int bbMain() {
     return 0;
 }
 
+// A clock the driver sets by hand.
+class HandClock : public BBHostClock {
+public:
+    double now = 0;
+    double Time() override { return now; }
+    void SleepUntil(double t) override {
+        if (t > now) now = t;
+    }
+};
+
+int Drive(int argc, char** argv) {
+    BBGorvanGame* game = BBGorvanGame::SetUpWindow();
+    HandClock clock;
+    game->SetClock(&clock);
+    bb_std_main(argc, const_cast<const char**>(argv));
+    clock.now = 1.5;
+    game->StartGame();  // sets the update rate from the hand clock
+    Say("next update %d ms", int(game->_nextUpdate * 1000 + 0.5));
+    for (int i = 0; i < 30; ++i) game->UpdateGame();
+    game->RenderGame();
+    game->KeyEvent(1, 65);
+    clock.now = 2.25;
+    Say("millisecs %d", game->Millisecs());
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--drive") == 0) return Drive(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--no-delegate") == 0) gRegister = false;
     BBGorvanGame::Main(argc, const_cast<const char**>(argv));
 }
