@@ -287,3 +287,4 @@ TEST(StateText, NonNumericFieldsReadAsTheirLeadingNumber) {
 }
 
 }  // namespace
+
