@@ -98,15 +98,21 @@ int layout(cairo_t* cr, const std::vector<ImageEntry>& catalog,
       color(cr, hex(0x000050));
       cairo_rectangle(cr, kMargin, y + 64, kWidth - 2 * kMargin, 60);
       cairo_fill(cr);
+      const int order[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 3, 8};
       int x = kMargin + 8;
-      for (double s : {0.2, 64.0 / 240, 0.75}) {
-        const int order[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 3, 8};
+      for (double s : {0.2, 64.0 / 240}) {
+        // 0.2 of the design size, then what a 480 by 640 window shows
+        // (the -hd sheet at 0.2 * 0.5 * 4/3, nearest sampling)
         for (int k = 0; k < 12; ++k) {
-          double size = 64 * s;
-          blit(cr, surface("pegs"), pegs->sheet, order[k], x, s < 0.5 ? y + 4 : y + 66, s, s > 0.21 && s < 0.5);
-          x += static_cast<int>(size) + (k == 8 ? 14 : 4);
+          blit(cr, surface("pegs"), pegs->sheet, order[k], x, y + 8, s, s > 0.21);
+          x += static_cast<int>(64 * s) + (k == 8 ? 14 : 4);
         }
         x += 24;
+      }
+      x = kMargin + 8;
+      for (int k = 0; k < 12; ++k) {
+        blit(cr, surface("pegs"), pegs->sheet, order[k], x, y + 66, 0.75 * 64 / 64 * 0.85);
+        x += 46 + (k == 8 ? 20 : 0);
       }
     }
     y += 124 + 10;

@@ -34,6 +34,11 @@ void note(Buffer& b, double at, double length, double freq, double amp,
     double v = 0;
     size_t k = 0;
     for (const Partial& p : partials) {
+      // partials near or above the Nyquist frequency would fold back as noise
+      if (f * p.ratio > 0.45 * kSampleRate) {
+        ++k;
+        continue;
+      }
       phase[k] += 2 * M_PI * f * p.ratio / kSampleRate;
       v += p.level * std::exp(-p.decay * t) * std::sin(phase[k]);
       ++k;

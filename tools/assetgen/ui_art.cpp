@@ -413,9 +413,9 @@ void paint_studio_logo(cairo_t* cr, int) {
   fill_grad_ink(cr, hex(0x9ef0c0), hex(0x3dbb6f), 58, 146, 3.5);
   for (int s = -1; s <= 1; s += 2) {
     cairo_move_to(cr, c + s * 20, 66);
-    cairo_curve_to(cr, c + s * 26, 48, c + s * 34, 42, c + s * 40, 40);
+    cairo_curve_to(cr, c + s * 24, 52, c + s * 30, 48, c + s * 34, 47);
     stroke(cr, kInk, 4);
-    circle(cr, c + s * 40, 40, 6.5);
+    circle(cr, c + s * 34, 47, 6.5);
     fill_ink(cr, hex(0xff7eb6), 2.5);
     ellipse(cr, c + s * 15, 98, 8.5, 11);
     fill_ink(cr, hex(0xffffff), 2.5);
@@ -497,20 +497,22 @@ void paint_testcard(cairo_t* cr, int) {
 }
 
 void paint_title(cairo_t* cr, int) {
+  // Chunky round letters with a warm gradient, each letter bobbing a little.
   const std::string text = "ZORBEL";
-  const double h = 46, spacing = 0.93;
-  const double w = stroke_text_width(text, h, spacing);
-  const double x = 128 - w / 2, y = 18;
-  // shadow
+  const double h = 46, step = 38;
+  const double x0 = 128 - (step * (text.size() - 1) + h * 4 / 6) / 2, y0 = 20;
+  static const double bob[6] = {-2.5, 1.5, -1.0, 2.0, -2.0, 1.0};
+  auto letters = [&](double dx, double dy) {
+    for (size_t i = 0; i < text.size(); ++i)
+      stroke_text_path(cr, std::string(1, text[i]), x0 + i * step + dx, y0 + bob[i] + dy, h);
+  };
   cairo_new_path(cr);
-  stroke_text_path(cr, text, x + 3, y + 5, h, spacing);
+  letters(2.5, 4.5);
   stroke(cr, kShadow, 17, 0.45);
-  // outline
-  stroke_text_path(cr, text, x, y, h, spacing);
+  letters(0, 0);
   stroke(cr, kInk, 16);
-  // body gradient
-  stroke_text_path(cr, text, x, y, h, spacing);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 5, 0, y + h + 5);
+  letters(0, 0);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0 - 6, 0, y0 + h + 6);
   cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.45);
   cairo_pattern_add_color_stop_rgb(g, 0.5, 0.98, 0.66, 0.2);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.91, 0.27, 0.33);
@@ -520,21 +522,27 @@ void paint_title(cairo_t* cr, int) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
   cairo_pattern_destroy(g);
-  // highlight
-  cairo_save(cr);
-  cairo_translate(cr, -1.2, -1.8);
-  stroke_text_path(cr, text, x, y, h, spacing);
-  cairo_restore(cr);
+  letters(-1.2, -1.8);
   stroke(cr, hex(0xffffff), 2.2, 0.55);
-  // a row of pegs underneath
-  static const uint32_t pegs[4] = {0xe8344e, 0xf7d21e, 0x3dbb4f, 0x2f7cf6};
+  // four pegs underneath: heart, star, disc, diamond
+  static const uint32_t cols[4] = {0xe8344e, 0xf7d21e, 0xf8f6f0, 0x2f7cf6};
   for (int i = 0; i < 4; ++i) {
-    double px = 128 + (i - 1.5) * 22, py = 100;
-    circle(cr, px + 1, py + 2, 7.5);
-    color(cr, kShadow, 0.4);
-    cairo_fill(cr);
-    circle(cr, px, py, 7.5);
-    fill_grad_ink(cr, lighter(hex(pegs[i]), 0.4), hex(pegs[i]), py - 7, py + 7, 2.2);
+    double px = 128 + (i - 1.5) * 26, py = 100;
+    for (int pass = 0; pass < 2; ++pass) {
+      double o = pass ? 0 : 1.5;
+      switch (i) {
+        case 0: heart(cr, px + o, py + o + 1, 8.5); break;
+        case 1: star(cr, px + o, py + o + 1, 10.5, 4.6, 5, 0); break;
+        case 2: circle(cr, px + o, py + o, 8.5); break;
+        default: polygon(cr, {px + o, py + o - 10.5, px + o + 8, py + o, px + o, py + o + 10.5, px + o - 8, py + o}); break;
+      }
+      if (pass == 0) {
+        color(cr, kShadow, 0.45);
+        cairo_fill(cr);
+      } else {
+        fill_grad_ink(cr, lighter(hex(cols[i]), 0.4), hex(cols[i]), py - 10, py + 10, 2.2);
+      }
+    }
   }
 }
 

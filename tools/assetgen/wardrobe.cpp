@@ -752,7 +752,8 @@ void paint_top_shape(cairo_t* cr, TopShape t, const Style& s) {
       cairo_line_to(cr, 64, 90);
       stroke(cr, kInk, 0.7, 0.7);
       buttons_column(cr, 65.5, 70, 87, kWhite, 0.8);
-      piece(cr, plain(s.base), [&] { cairo_rectangle(cr, 53, 71, 7, 6); }, false);
+      piece(cr, s, [&] { cairo_rectangle(cr, 53, 71, 7, 6); });
+      solid(cr, s.trim, [&] { cairo_rectangle(cr, 53, 71, 7, 1.6); }, 0.6);
       break;
     case kJersey:
       sleeves(cr, plain(s.trim), 0.42, 5.8, 5.6);
