@@ -289,19 +289,19 @@ void BBGlfwGame::Run() {
             continue;
         }
 
-        int updates = 0;
-        for (;;) {
+        // Catch up: at most 4 updates, then one render. Still behind after 4:
+        // the backlog is dropped and the schedule restarts from now.
+        bool behind = false;
+        for (int n = 1;; ++n) {
             _nextUpdate += _updatePeriod;
             UpdateGame();
-            ++updates;
             if (!_updateRate || _nextUpdate - _clock->Time() > 0) break;
-            if (updates == 4) {
-                RenderGame();
-                if (_updateRate) _nextUpdate = _clock->Time();  // drop the backlog
-                updates = -1;
+            if (n == 4) {
+                behind = true;
                 break;
             }
         }
-        if (updates != -1) RenderGame();
+        RenderGame();
+        if (behind && _updateRate) _nextUpdate = _clock->Time();
     }
 }
