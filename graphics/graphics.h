@@ -12,6 +12,10 @@
 //
 // gxtkSurface is one OpenGL texture holding one image, premultiplied by alpha.
 //
+// LoadSurface and LoadSurface__UNSAFE__ decode through the host
+// (BBGlfwGame::_glfwGame->LoadImageData), so a host must exist; the pixel
+// buffer it returns is owned by the surface and released with free().
+//
 // Both are collected objects (they derive from Object). Every OpenGL and
 // window-system call goes through the table gxtkGL (graphics/gl_table.h), which
 // tests replace with a GLRecorder (graphics/gl_recorder.h).
