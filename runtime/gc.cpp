@@ -100,17 +100,16 @@ GC_HEADER_ACCESS void free_until(int target) {
 
 }  // namespace
 
+#if ZORBEL_GC_CHECKS
 gc_object::gc_object() {
-#if !defined(NDEBUG)
     // The header must still be the one gc_object_alloc wrote (a zeroed
     // header means `new T()` on a class without a user-provided constructor).
-    assert(next != nullptr && prev != nullptr && (tag & ~7) != 0);
-#endif
+    if (next == nullptr || prev == nullptr || (tag & ~7) == 0) {
+        std::fprintf(stderr, "Collected object built in storage without a header (new T() on a class without a constructor?)\n");
+        std::abort();
+    }
 }
-
-gc_object::~gc_object() {}
-
-void gc_object::mark() {}
+#endif
 
 void* gc_object::operator new(std::size_t size) {
     if (size > (std::size_t)INT_MAX) dbg_error("Out of memory");

@@ -31,6 +31,12 @@
 #include <cstdint>
 #include <type_traits>
 
+// Debug and sanitizer builds check object headers (set by the build for
+// every target that links the runtime).
+#ifndef ZORBEL_GC_CHECKS
+#define ZORBEL_GC_CHECKS 0
+#endif
+
 class String;
 template <class T> class Array;
 
@@ -58,7 +64,12 @@ public:
     int tag;
 
     // Ordinary objects: the header was set by gc_object_alloc; leave it.
+    // (Checked builds verify that the header is still intact.)
+#if ZORBEL_GC_CHECKS
     gc_object();
+#else
+    gc_object() {}
+#endif
     // A list head: an empty circular list pointing at itself.
     constexpr explicit gc_object(gc_list_head_t) : next(this), prev(this), tag(0) {}
     // A static object of colour 3: never listed, marked or freed.
@@ -67,8 +78,9 @@ public:
     gc_object(const gc_object&) = delete;
     gc_object& operator=(const gc_object&) = delete;
 
-    virtual ~gc_object();
-    virtual void mark();
+    virtual ~gc_object() {}
+    // Queues the object's references (empty for classes without any).
+    virtual void mark() {}
 
     static void* operator new(std::size_t size);
     static void operator delete(void* p);

@@ -420,14 +420,14 @@ TEST_F(GcTest, ObjectIdentityCompareAndDebugText) {
     EXPECT_TRUE(a->debug() == String("+Object\n"));
 }
 
-#if !defined(NDEBUG)
+#if ZORBEL_GC_CHECKS
 class c_NoCtor : public Object {
 public:
     int m_x;
 };
 
 TEST(GcDeathTest, ValueInitialisingAClassWithoutConstructorIsCaught) {
-    EXPECT_DEATH({ new c_NoCtor(); }, "");
+    EXPECT_DEATH({ new c_NoCtor(); }, "without a header");
 }
 #endif
 
