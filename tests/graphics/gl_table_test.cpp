@@ -1,0 +1,85 @@
+// The real entry table's window calls go to the host's window seam.
+#include <gtest/gtest.h>
+
+#include "graphics/gl_recorder.h"
+#include "graphics/gl_table.h"
+#include "graphics/graphics.h"
+#include "host/host.h"
+
+namespace {
+
+class FakeWindow : public BBHostWindow {
+ public:
+  int swaps = 0;
+  void InstallCallbacks() override {}
+  void PollEvents() override {}
+  void WaitEvents() override {}
+  bool Opened() override { return true; }
+  bool Active() override { return true; }
+  bool Iconified() override { return false; }
+  void GetMousePos(int* x, int* y) override { *x = *y = 0; }
+  void GetWindowSize(int* w, int* h) override {
+    *w = 321;
+    *h = 123;
+  }
+  void SwapBuffers() override { ++swaps; }
+  bool JoystickPresent(int) override { return false; }
+  int JoystickAxes(int, float*, int) override { return 0; }
+  int JoystickButtons(int, unsigned char*, int) override { return 0; }
+};
+
+TEST(GLTable, WindowCallsGoToTheHostsWindow) {
+  if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
+  FakeWindow window;
+  BBGlfwGame::_glfwGame->SetHostWindow(&window);
+  gxtkGLTable real = gxtkRealGLTable();
+  int w = 0, h = 0;
+  real.GetWindowSize(&w, &h);
+  EXPECT_EQ(w, 321);
+  EXPECT_EQ(h, 123);
+  real.SwapBuffers();
+  EXPECT_EQ(window.swaps, 1);
+  BBGlfwGame::_glfwGame->SetHostWindow(nullptr);
+}
+
+TEST(GLTable, RecorderInstallsAndRestores) {
+  gxtkGLTable before = gxtkGL;
+  {
+    GLRecorder rec;
+    EXPECT_EQ(GLRecorder::active, &rec);
+    EXPECT_NE(gxtkGL.DrawElements, before.DrawElements);
+    gxtkGL.DrawArrays(GL_LINES, 0, 0);
+    EXPECT_EQ(rec.draws.size(), 1u);
+  }
+  EXPECT_EQ(GLRecorder::active, nullptr);
+  EXPECT_EQ(gxtkGL.DrawElements, before.DrawElements);
+  EXPECT_EQ(gxtkGL.GetWindowSize, before.GetWindowSize);
+}
+
+gxtkGraphics* g_device = nullptr;
+void MarkDevice() { gc_mark_q(g_device); }
+
+TEST(GLTable, PendingBatchKeepsItsSurfaceAlive) {
+  GLRecorder rec;
+  gc_set_root_marker(MarkDevice);
+  g_device = new gxtkGraphics();
+  g_device->BeginRender();
+  gxtkSurface* s = new gxtkSurface(nullptr, 8, 8, 4);
+  ASSERT_TRUE(s->OnUnsafeLoadComplete());
+  GLuint name = s->texture;
+  g_device->DrawSurface(s, 0, 0);
+  s = nullptr;
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    gc_mark();
+    gc_force_sweep = true;
+    gc_collect();
+  }
+  EXPECT_EQ(rec.textures.count(name), 1u);
+  g_device->Flush();
+  ASSERT_EQ(rec.draws.size(), 1u);
+  EXPECT_EQ(rec.draws[0].texture, name);
+  g_device = nullptr;
+  gc_set_root_marker(nullptr);
+}
+
+}  // namespace
