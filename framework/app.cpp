@@ -36,7 +36,7 @@ c_App* c_App::m_new() {
     if (bb_app__app) Error(String("App has already been created"));
     gc_assign(bb_app__app, this);
     gc_assign(bb_app__delegate, (new c_GameDelegate())->m_new());
-    bb_app__game->SetDelegate(bb_app__delegate);
+    if (bb_app__game) bb_app__game->SetDelegate(bb_app__delegate);
     return this;
 }
 
@@ -117,18 +117,18 @@ void c_GameDelegate::mark() {
 
 int bb_app_SetUpdateRate(int hertz) {
     bb_app__updateRate = hertz;
-    bb_app__game->SetUpdateRate(hertz);
+    if (bb_app__game) bb_app__game->SetUpdateRate(hertz);
     return 0;
 }
 
 int bb_app_Millisecs() {
-    return bb_app__game->Millisecs();
+    return bb_app__game ? bb_app__game->Millisecs() : 0;
 }
 
 String bb_app_LoadState() {
-    return bb_app__game->LoadState();
+    return bb_app__game ? bb_app__game->LoadState() : String();
 }
 
 int bb_app_SaveState(String state) {
-    return bb_app__game->SaveState(state);
+    return bb_app__game ? bb_app__game->SaveState(state) : -1;
 }

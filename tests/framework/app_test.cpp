@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +47,73 @@ public:
     }
 };
 
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 class RecordingAudio : public gxtkAudio {
 public:
     RecordingAudio() {}
     int Suspend() override { log("audio.Suspend"); return gxtkAudio::Suspend(); }
     int Resume() override { log("audio.Resume"); return gxtkAudio::Resume(); }
+    gxtkSample* LoadSample(String path) override {
+        char* p = path.ToCString<char>();
+        log(std::string("audio.LoadSample ") + p);
+        free(p);
+        return gxtkAudio::LoadSample(path);
+    }
+    int PlaySample(gxtkSample* sample, int channel, int flags) override {
+        log("audio.PlaySample " + std::to_string(channel) + " " + std::to_string(flags));
+        return gxtkAudio::PlaySample(sample, channel, flags);
+    }
+    int StopChannel(int channel) override {
+        log("audio.StopChannel " + std::to_string(channel));
+        return gxtkAudio::StopChannel(channel);
+    }
+    int SetVolume(int channel, float v) override {
+        log("audio.SetVolume " + std::to_string(channel) + " " + num(v));
+        return gxtkAudio::SetVolume(channel, v);
+    }
+    int SetPan(int channel, float v) override {
+        log("audio.SetPan " + std::to_string(channel) + " " + num(v));
+        return gxtkAudio::SetPan(channel, v);
+    }
+    int SetRate(int channel, float v) override {
+        log("audio.SetRate " + std::to_string(channel) + " " + num(v));
+        return gxtkAudio::SetRate(channel, v);
+    }
 };
+
+// An 8-bit mono WAV file of `frames` samples at 8000 Hz.
+bool writeWav(const std::string& path, int frames) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    auto u32 = [f](unsigned v) {
+        unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        std::fwrite(b, 1, 4, f);
+    };
+    auto u16 = [f](unsigned v) {
+        unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+        std::fwrite(b, 1, 2, f);
+    };
+    std::fwrite("RIFF", 1, 4, f);
+    u32(36 + frames);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(8000);
+    u16(1);
+    u16(8);
+    std::fwrite("data", 1, 4, f);
+    u32(frames);
+    for (int i = 0; i < frames; ++i) std::fputc((i / 8) % 2 ? 200 : 56, f);
+    return std::fclose(f) == 0;
+}
 
 class RecordingInput : public c_InputDevice {
 public:
@@ -253,6 +317,61 @@ TEST_F(AppTest, ApplicationModuleFunctionsUseTheHost) {
     EXPECT_EQ(bb_app_LoadState(), String());
     EXPECT_EQ(bb_app_SaveState(String(u"level=3 caf\u00e9")), 0);
     EXPECT_EQ(bb_app_LoadState(), String(u"level=3 caf\u00e9"));
+}
+
+TEST_F(AppTest, ImagesLoadFromTheDataFolder) {
+    start();
+    std::vector<unsigned char> px(64 * 64 * 4, 128);
+    ASSERT_TRUE(fwtest::WritePng(dir + "/data/grid.png", 64, 64, px));
+    c_Image* grid = bb_graphics_LoadImage2(String("grid.png"), 32, 32, 4, c_Image::CentreHandle);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->m_frames.Length(), 4);
+    EXPECT_EQ(grid->m_frames[3]->m_x, 32);
+    EXPECT_EQ(grid->m_frames[3]->m_y, 32);
+    EXPECT_EQ(grid->m_handleX, 16.0f);
+    ASSERT_NE(grid->m_source, nullptr);
+    EXPECT_EQ(grid->m_source->m_frames.Length(), 1);
+    EXPECT_EQ(grid->m_surface->Width(), 64);
+    EXPECT_NE(grid->m_surface->texture, 0u);
+
+    c_Image* strip = bb_graphics_LoadImage(String("grid.png"), 4, 0);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->m_width, 16);
+    EXPECT_EQ(strip->m_height, 64);
+
+    EXPECT_EQ(bb_graphics_LoadImage(String("missing.png"), 1, 0), nullptr);
+    EXPECT_EQ(bb_graphics_LoadImage2(String("missing.png"), 8, 8, 1, 0), nullptr);
+    const std::vector<std::string> expected = {"device.LoadSurface gorvan://data/grid.png",
+                                               "device.LoadSurface gorvan://data/grid.png",
+                                               "device.LoadSurface gorvan://data/missing.png",
+                                               "device.LoadSurface gorvan://data/missing.png"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(AppTest, SoundsLoadAndPlayOnTheChosenChannel) {
+    start();
+    ASSERT_TRUE(writeWav(dir + "/data/beep.wav", 800));
+    c_Sound* beep = bb_audio_LoadSound(String("beep.wav"));
+    ASSERT_NE(beep, nullptr);
+    ASSERT_NE(beep->m_sample, nullptr);
+    EXPECT_NE(beep->m_sample->alBuffer, 0u);
+    EXPECT_EQ(bb_audio_LoadSound(String("./missing.wav")), nullptr);
+
+    bb_audio_SetChannelVolume(5, 0.5f);
+    bb_audio_SetChannelPan(5, -1);
+    bb_audio_SetChannelRate(5, 2);
+    bb_audio_PlaySound(beep, 5, 1);
+    EXPECT_EQ(bb_audio_device->ChannelState(5), 1);
+    bb_audio_StopChannel(5);
+    EXPECT_EQ(bb_audio_device->ChannelState(5), 0);
+    // A sound without a sample, or none at all, plays nothing.
+    bb_audio_PlaySound((new c_Sound())->m_new2(), 6, 0);
+    bb_audio_PlaySound(nullptr, 6, 0);
+    const std::vector<std::string> expected = {
+        "audio.LoadSample gorvan://data/beep.wav", "audio.LoadSample ./missing.wav",
+        "audio.SetVolume 5 0.5", "audio.SetPan 5 -1", "audio.SetRate 5 2",
+        "audio.PlaySample 5 1", "audio.StopChannel 5"};
+    EXPECT_EQ(calls, expected);
 }
 
 // An event source for the pump.
