@@ -292,10 +292,14 @@ String String::FromChar(int c) {
 String String::Load(FILE* f) {
     std::vector<unsigned char> data;
     unsigned char chunk[4096];
-    for (;;) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        data.insert(data.end(), chunk, chunk + n);
-        if (n < sizeof chunk) break;
+    try {
+        for (;;) {
+            size_t n = std::fread(chunk, 1, sizeof chunk, f);
+            data.insert(data.end(), chunk, chunk + n);
+            if (n < sizeof chunk) break;
+        }
+    } catch (const std::bad_alloc&) {
+        dbg_error("Out of memory");
     }
     if (data.size() > (size_t)INT_MAX) dbg_error("Out of memory");
     return Load(data.data(), (int)data.size());
@@ -365,10 +369,17 @@ String String::Load(const unsigned char* bytes, int count) {
 }
 
 void String::Save(std::vector<unsigned char>& buf) const {
-    int n = rep->length;
+    try {
+        encode_utf8(rep->chars, rep->length, buf);
+    } catch (const std::bad_alloc&) {
+        dbg_error("Out of memory");
+    }
+}
+
+void String::encode_utf8(const Char* chars, int n, std::vector<unsigned char>& buf) {
     buf.reserve(buf.size() + (size_t)n);
     for (int i = 0; i < n; ++i) {
-        unsigned c = rep->chars[i];
+        unsigned c = chars[i];
         if (c <= 0x7F) {
             buf.push_back((unsigned char)c);
         } else if (c <= 0x7FF) {

@@ -137,6 +137,9 @@ public:
     bool Save(FILE* f) const;
 
     Rep* rep;
+
+private:
+    static void encode_utf8(const Char* chars, int n, std::vector<unsigned char>& buf);
 };
 
 template <>
