@@ -64,6 +64,7 @@ struct Result {
     long long peak_heap_bytes = 0;  // the allocator's own accounting
     std::vector<double> steps_us;   // collection steps, CPU time (runtime collector)
     std::vector<double> steps_wall_us;
+    std::vector<char> steps_full;     // the step ran in full mode (64 MiB grown)
     long long boehm_collections = 0;
 };
 
@@ -126,6 +127,7 @@ Result run_gc_once(int max_depth, bool time_steps) {
     }
     long long check = 0;
     long long peak = 0;
+    int alloced_after_sweep = gc_alloced_bytes;
     double start = cpu_seconds();
     gc_assign(g_long_lived, gc_build(max_depth));
     for (int d = kMinDepth; d <= max_depth; d += 2) {
@@ -134,11 +136,16 @@ Result run_gc_once(int max_depth, bool time_steps) {
             check += gc_check(gc_build(d));
             // The event ends: one collection step.
             if (time_steps) {
+                // Mirror the collector's growth count to tell full-mode steps.
+                bool full = gc_alloced_bytes - alloced_after_sweep > GC_FULL_BYTES;
+                int markbit = gc_markbit;
                 double w0 = wall_seconds(), c0 = cpu_seconds();
                 gc_collect();
                 double c1 = cpu_seconds(), w1 = wall_seconds();
+                if (gc_markbit != markbit) alloced_after_sweep = gc_alloced_bytes;
                 r.steps_us.push_back((c1 - c0) * 1e6);
                 r.steps_wall_us.push_back((w1 - w0) * 1e6);
+                r.steps_full.push_back(full);
             } else {
                 gc_collect();
             }
@@ -163,6 +170,7 @@ Result run_gc(int max_depth) {
     Result r = run_gc_once(max_depth, false);
     r.steps_us = timed.steps_us;
     r.steps_wall_us = timed.steps_wall_us;
+    r.steps_full = timed.steps_full;
     r.peak_rss_growth_kb = timed.peak_rss_growth_kb;
     return r;
 }
@@ -404,14 +412,27 @@ void print_summary() {
             if (r.boehm_collections) std::printf("  (%lld collections)", r.boehm_collections);
             std::printf("\n");
         }
-        std::vector<double> s = gc.steps_us;
+        std::vector<double> s, w, full;
+        for (size_t i = 0; i < gc.steps_us.size(); ++i) {
+            if (gc.steps_full[i]) {
+                full.push_back(gc.steps_us[i]);
+            } else {
+                s.push_back(gc.steps_us[i]);
+                w.push_back(gc.steps_wall_us[i]);
+            }
+        }
         std::sort(s.begin(), s.end());
-        double p50 = s[s.size() / 2], p99 = s[(size_t)(0.99 * (double)(s.size() - 1))];
-        std::vector<double> w = gc.steps_wall_us;
         std::sort(w.begin(), w.end());
-        std::printf("  runtime_gc steps: %zu; CPU time median %.2f us, 99th percentile %.2f us, worst %.2f us;"
+        std::sort(full.begin(), full.end());
+        auto p99 = [](const std::vector<double>& v) { return v[(size_t)(0.99 * (double)(v.size() - 1))]; };
+        std::printf("  runtime_gc incremental steps: %zu; CPU time median %.2f us, 99th percentile %.2f us, worst %.2f us;"
                     " wall time 99th percentile %.2f us, worst %.2f us\n",
-                    s.size(), p50, p99, s.back(), w[(size_t)(0.99 * (double)(w.size() - 1))], w.back());
+                    s.size(), s[s.size() / 2], p99(s), s.back(), p99(w), w.back());
+        if (!full.empty()) {
+            std::printf("  runtime_gc full-mode steps (more than 64 MiB since the last sweep): %zu; CPU time median %.2f us,"
+                        " worst %.2f us\n",
+                        full.size(), full[full.size() / 2], full.back());
+        }
     }
 }
 
