@@ -130,13 +130,15 @@ INSTANTIATE_TEST_SUITE_P(AssetTable, SheetSizes, ::testing::ValuesIn(kSheets),
                            return n;
                          });
 
-// Frame f of a sheet as a vector of RGBA (or the alpha only).
-std::vector<uint8_t> frame_pixels(const Picture& p, int fw, int fh, int f, bool alpha_only) {
+// Frame f of a sheet as a vector of RGBA (or the alpha only), sampled every
+// `step` pixels (one sample per design pixel with step = art scale).
+std::vector<uint8_t> frame_pixels(const Picture& p, int fw, int fh, int f, bool alpha_only,
+                                  int step = 1) {
   std::vector<std::pair<int, int>> o;
   frame_origins(p.w, p.h, fw, fh, f + 1, &o);
   std::vector<uint8_t> out;
-  for (int y = 0; y < fh; ++y)
-    for (int x = 0; x < fw; ++x) {
+  for (int y = step / 2; y < fh; y += step)
+    for (int x = step / 2; x < fw; x += step) {
       const unsigned char* q = p.at(o[f].first + x, o[f].second + y);
       if (alpha_only) {
         out.push_back(q[3]);
@@ -173,8 +175,8 @@ TEST_P(Wardrobe, PiecesAreDrawnAndAllDifferent) {
     const int fs = 128 * scale;
     std::vector<std::vector<uint8_t>> frames;
     for (int f = 0; f <= 32; ++f) {
-      frames.push_back(frame_pixels(p, fs, fs, f, false));
-      EXPECT_GT(drawn_pixels(frames.back()), 40L * scale * scale)
+      frames.push_back(frame_pixels(p, fs, fs, f, false, scale));
+      EXPECT_GT(drawn_pixels(frames.back()), 40L)
           << GetParam() << " frame " << f << " at scale " << scale << " is (nearly) empty";
     }
     for (int a = 0; a <= 32; ++a)

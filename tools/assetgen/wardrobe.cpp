@@ -322,7 +322,7 @@ void paint_figure(cairo_t* cr, bool silhouette) {
 enum HatShape {
   kTopHat, kCap, kBeanie, kCowboy, kCrown, kWizard, kParty, kBeret, kViking, kChef,
   kBowler, kFez, kBunny, kPropeller, kSombrero, kMortar, kHardHat, kSanta, kPirate,
-  kFlower,
+  kFlower, kBucket, kAntennae, kTurban, kMohawk, kHeadphones,
 };
 
 void brim(cairo_t* cr, double y, double rx, double ry) { ellipse(cr, 64, y, rx, ry); }
@@ -415,9 +415,6 @@ void paint_hat_shape(cairo_t* cr, HatShape h, const Style& s) {
     case kParty:
       piece(cr, s, [&] { polygon(cr, {53, 39, 64, 25, 75, 39}); });
       solid(cr, s.trim, [&] { circle(cr, 64, 25, 3.6); });
-      cairo_move_to(cr, 53, 39);
-      cairo_curve_to(cr, 53, 46, 75, 46, 75, 39);
-      stroke(cr, kInk, 0.6, 0.5);
       break;
     case kBeret:
       solid(cr, s.trim, [&] { round_rect(cr, 62, 23, 3, 4, 1); });
@@ -601,6 +598,91 @@ void paint_hat_shape(cairo_t* cr, HatShape h, const Style& s) {
         solid(cr, s.trim, [&] { circle(cr, x, y, 1.7); }, 0.6);
       }
       break;
+    case kBucket:
+      piece(cr, s, [&] { polygon(cr, {45, 43, 83, 43, 77.5, 35.5, 50.5, 35.5}); }, false);
+      piece(cr, s, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 51.5, 37);
+        cairo_line_to(cr, 54.5, 26.5);
+        cairo_curve_to(cr, 58, 24, 70, 24, 73.5, 26.5);
+        cairo_line_to(cr, 76.5, 37);
+        cairo_close_path(cr);
+      });
+      solid(cr, s.trim, [&] { polygon(cr, {52, 33, 76, 33, 76.8, 36.5, 51.2, 36.5}); }, 0.8);
+      for (double x = 49; x < 80; x += 3) {
+        cairo_move_to(cr, x, 40.5);
+        cairo_line_to(cr, x + 1.2, 40.5);
+      }
+      stroke(cr, kInk, 0.6, 0.6);
+      break;
+    case kAntennae:
+      cairo_new_path(cr);
+      cairo_arc(cr, kHeadX, kHeadY, kHeadR + 0.5, 1.15 * M_PI, 1.85 * M_PI);
+      stroke(cr, kInk, 4.5);
+      cairo_arc(cr, kHeadX, kHeadY, kHeadR + 0.5, 1.15 * M_PI, 1.85 * M_PI);
+      stroke(cr, s.base, 2.8);
+      for (int r = 0; r < 2; ++r) {
+        double m = r ? 1 : -1;
+        cairo_move_to(cr, 64 + m * 6, 33);
+        cairo_curve_to(cr, 64 + m * 7, 29, 64 + m * 10, 28, 64 + m * 12, 25.5);
+        stroke(cr, kInk, 2.4);
+        cairo_move_to(cr, 64 + m * 6, 33);
+        cairo_curve_to(cr, 64 + m * 7, 29, 64 + m * 10, 28, 64 + m * 12, 25.5);
+        stroke(cr, s.base, 1.1);
+        solid(cr, s.trim, [&] { circle(cr, 64 + m * 12.5, 24.5, 3.4); });
+        solid(cr, kWhite, [&] { circle(cr, 64 + m * 12.5 - 1, 23.5, 1); }, 0);
+      }
+      break;
+    case kTurban:
+      piece(cr, s, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 47.5, 41);
+        cairo_curve_to(cr, 44, 30, 52, 22.5, 64, 22.5);
+        cairo_curve_to(cr, 76, 22.5, 84, 30, 80.5, 41);
+        cairo_curve_to(cr, 70, 37, 58, 37, 47.5, 41);
+        cairo_close_path(cr);
+      });
+      for (int k = 0; k < 3; ++k) {
+        cairo_move_to(cr, 48 + k * 2, 37 - k * 4);
+        cairo_curve_to(cr, 58, 30 - k * 3, 70, 34 - k * 4, 80 - k * 2, 29 - k * 2);
+      }
+      stroke(cr, darker(s.base, 0.3), 1.0);
+      cairo_move_to(cr, 64, 33);
+      cairo_curve_to(cr, 66, 27, 70, 23, 74, 22);
+      stroke(cr, kInk, 2.6);
+      cairo_move_to(cr, 64, 33);
+      cairo_curve_to(cr, 66, 27, 70, 23, 74, 22);
+      stroke(cr, s.accent, 1.4);
+      solid(cr, s.trim, [&] { polygon(cr, {64, 31, 67, 35, 64, 39, 61, 35}); }, 0.8);
+      break;
+    case kMohawk:
+      piece(cr, s, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 54, 37);
+        const double peaks[5][2] = {{55, 25}, {60, 21.5}, {65, 20.5}, {70, 22}, {75, 26}};
+        double x = 54;
+        for (const auto& p : peaks) {
+          cairo_line_to(cr, p[0], p[1]);
+          x += 5;
+          cairo_line_to(cr, x + 1, 32);
+        }
+        cairo_line_to(cr, 76, 37);
+        cairo_curve_to(cr, 70, 34, 60, 34, 54, 37);
+        cairo_close_path(cr);
+      });
+      break;
+    case kHeadphones:
+      cairo_new_path(cr);
+      cairo_arc(cr, kHeadX, kHeadY + 2, kHeadR + 2.5, 1.02 * M_PI, 1.98 * M_PI);
+      stroke(cr, kInk, 5);
+      cairo_arc(cr, kHeadX, kHeadY + 2, kHeadR + 2.5, 1.02 * M_PI, 1.98 * M_PI);
+      stroke(cr, s.base, 3.2);
+      for (int r = 0; r < 2; ++r) {
+        double x = r ? 79 : 43;
+        piece(cr, s, [&] { round_rect(cr, x, 41, 6, 15, 3); });
+        solid(cr, s.trim, [&] { round_rect(cr, r ? x - 1.5 : x + 4.5, 43, 3, 11, 1.5); }, 0.7);
+      }
+      break;
   }
 }
 
@@ -633,22 +715,22 @@ const HatSpec kHats[kWardrobePieces] = {
     {kTopHat, {kPurple, kLilac, kVStripes, kGold}},
     {kCap, {kGreen, kWhite, kChecks, kYellow}},
     {kBeanie, {kOrange, kRed, kZigzag, kRed}},
-    {kCowboy, {kWhite, kWhite, kSolid, kBlue}},
+    {kBucket, {kOlive, hex(0x5c6b2a), kCamo, kBrown}},
     {kWizard, {kPurple, kMint, kDots, kMint}},
-    {kParty, {kTeal, kOrange, kHStripes, kOrange}},
+    {kAntennae, {kGreen, kGreen, kSolid, kPink}},
     {kBeret, {kBlue, kWhite, kDots, kBlue}},
     {kChef, {kCream, kRed, kChecks, kRed}},
-    {kFez, {kNavy, kGold, kSolid, kGold}},
-    {kBunny, {kBlack, kBlack, kSolid, kLilac}},
+    {kTurban, {kCream, kRed, kSolid, kTeal}},
+    {kMohawk, {kPink, kPink, kSolid, kPink}},
     {kHardHat, {kOrange, kWhite, kSolid, kWhite}},
     {kSanta, {kGreen, kRed, kSolid, kWhite}},
-    {kBowler, {kGrey, kBlack, kPlaid, kRed}},
+    {kHeadphones, {kBlack, kBlack, kSolid, kRed}},
 };
 
 // --- tops ----------------------------------------------------------------
 enum TopShape {
   kTee, kLongSleeve, kHoodie, kSuit, kTank, kShirt, kJersey, kCoat, kKimono, kArmor,
-  kPuffer, kPoncho, kVest, kVNeck, kSailor, kOveralls,
+  kPuffer, kPoncho, kVest, kVNeck, kSailor, kOveralls, kCardigan, kTurtleneck, kRobot, kScarfTee,
 };
 
 void torso_fill(cairo_t* cr, const Style& s, double hem = 90.5, double neck_depth = 3) {
@@ -885,6 +967,65 @@ void paint_top_shape(cairo_t* cr, TopShape t, const Style& s) {
       }
       piece(cr, plain(darker(s.base, 0.15)), [&] { round_rect(cr, 59, 75, 10, 7, 1); });
       break;
+    case kCardigan:
+      sleeves(cr, s, 0.86);
+      cuffs(cr, darker(s.base, 0.2), 0.78, 0.88, 5.0);
+      torso_fill(cr, plain(s.trim), 90.5);
+      piece(cr, s, [&] {
+        polygon(cr, {52, 62.6, 58.2, 62.2, 61.5, 76, 61.5, 92, 49.4, 92, 48.6, 70});
+        polygon(cr, {76, 62.6, 69.8, 62.2, 66.5, 76, 66.5, 92, 78.6, 92, 79.4, 70});
+      });
+      for (double y = 78; y < 92; y += 4.5) solid(cr, kWhite, [&] { circle(cr, 60, y, 0.9); }, 0.5);
+      solid(cr, darker(s.base, 0.2), [&] { cairo_rectangle(cr, 49.4, 88.5, 29.2, 3.5); }, 0.7);
+      break;
+    case kTurtleneck:
+      sleeves(cr, s, 0.86);
+      cuffs(cr, darker(s.base, 0.15), 0.78, 0.88, 5.0);
+      torso_fill(cr, s, 91);
+      for (double x = 56; x <= 72; x += 8) {
+        cairo_move_to(cr, x, 68);
+        for (double y = 68; y < 90; y += 4) cairo_curve_to(cr, x + 2, y + 1, x + 2, y + 3, x, y + 4);
+      }
+      stroke(cr, darker(s.base, 0.25), 1.0);
+      piece(cr, plain(s.base), [&] { round_rect(cr, 57.5, 60.5, 13, 5.5, 2.5); });
+      for (double x = 59.5; x < 70; x += 2.2) {
+        cairo_move_to(cr, x, 61.5);
+        cairo_line_to(cr, x, 65);
+      }
+      stroke(cr, darker(s.base, 0.25), 0.6);
+      break;
+    case kRobot:
+      for (int r = 0; r < 2; ++r)
+        for (double t = 0; t < 0.85; t += 0.28)
+          piece(cr, plain(kSilver), [&] { arm_band(cr, r, t, t + 0.26, 5.4, 5.2, false); });
+      piece(cr, s, [&] { round_rect(cr, 47.5, 61.5, 33, 30.5, 3); });
+      piece(cr, plain(darker(s.base, 0.3)), [&] { round_rect(cr, 54, 67, 20, 14, 2); });
+      solid(cr, kRed, [&] { circle(cr, 58.5, 71, 1.8); }, 0.6);
+      solid(cr, kYellow, [&] { circle(cr, 64, 71, 1.8); }, 0.6);
+      solid(cr, kGreen, [&] { circle(cr, 69.5, 71, 1.8); }, 0.6);
+      for (double x = 57; x < 72; x += 3) solid(cr, s.trim, [&] { cairo_rectangle(cr, x, 76, 1.6, 3); }, 0);
+      for (double x : {50.0, 78.0})
+        for (double y : {64.0, 89.0}) solid(cr, kSilver, [&] { circle(cr, x, y, 0.9); }, 0.4);
+      solid(cr, s.trim, [&] { round_rect(cr, 59, 84, 10, 4, 1.5); }, 0.7);
+      break;
+    case kScarfTee:
+      sleeves(cr, plain(s.base), 0.42, 5.8, 5.6);
+      torso_fill(cr, plain(s.base));
+      piece(cr, Style{s.trim, s.accent, kHStripes, s.trim}, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 57, 66);
+        cairo_line_to(cr, 62, 84);
+        cairo_line_to(cr, 56.5, 85);
+        cairo_line_to(cr, 53.5, 67);
+        cairo_close_path(cr);
+      });
+      piece(cr, Style{s.trim, s.accent, kVStripes, s.trim}, [&] { round_rect(cr, 53.5, 59.5, 21, 7, 3.5); });
+      for (double x = 57; x < 62.5; x += 1.6) {
+        cairo_move_to(cr, x, 85 - (x - 57) * 0.18);
+        cairo_line_to(cr, x + 0.3, 88 - (x - 57) * 0.18);
+      }
+      stroke(cr, s.trim, 0.8);
+      break;
   }
 }
 
@@ -911,28 +1052,28 @@ const TopSpec kTops[kWardrobePieces] = {
     {kSailor, {kWhite, kWhite, kSolid, kNavy}},
     {kOveralls, {kDenim, kDenim, kSolid, kYellow}},
     {kTee, {kMint, kWhite, kStars, kGreen}},
-    {kLongSleeve, {kBlack, kWhite, kSolid, kGrey}},
+    {kTurtleneck, {hex(0x4a4e8c), kBlack, kSolid, kGrey}},
     {kHoodie, {kPink, kWhite, kHearts, kWhite}},
     {kSuit, {kBlack, kBlack, kSolid, kGold}},
     {kTank, {kGreen, kOlive, kCamo, kOlive}},
     {kShirt, {kRed, kBlack, kPlaid, kBlack}},
     {kJersey, {kOrange, kWhite, kVStripes, kNavy}},
-    {kCoat, {kMaroon, kMaroon, kSolid, kGold}},
+    {kCardigan, {kMaroon, kMaroon, kSolid, kCream}},
     {kKimono, {kNavy, kSky, kScales, kGold}},
     {kPuffer, {kLilac, kLilac, kSolid, kWhite}},
     {kPoncho, {kRed, kYellow, kDiagonal, kGold}},
-    {kVest, {kNavy, kNavy, kDots, kSilver}},
+    {kRobot, {kSky, kSky, kSolid, kNavy}},
     {kVNeck, {kGreen, kMint, kDots, kYellow}},
     {kSailor, {kSky, kWhite, kHStripes, kNavy}},
     {kOveralls, {kRed, kWhite, kChecks, kWhite}},
     {kArmor, {kGold, kBlue, kSolid, kBrown}},
-    {kTee, {kBlack, kYellow, kZigzag, kYellow}},
+    {kScarfTee, {kGrey, kWhite, kSolid, kRed}},
 };
 
 // --- trousers ------------------------------------------------------------
 enum PantsShape {
   kTrousers, kShorts, kSkirt, kJeans, kCargo, kSweats, kKilt, kTutu, kBell, kLeggings,
-  kCapri, kHarem, kMaxi, kLederhosen, kTrunks, kPleated,
+  kCapri, kHarem, kMaxi, kLederhosen, kTrunks, kPleated, kSarong, kMermaid, kRipped,
 };
 
 // Two legs from the waist down to `hem`, with hem widths `w_hem` per leg (the
@@ -1129,6 +1270,52 @@ void paint_pants_shape(cairo_t* cr, PantsShape p, const Style& s) {
       stroke(cr, kInk, 0.6, 0.55);
       waistband(cr, s.trim);
       break;
+    case kSarong:
+      piece(cr, s, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 50, kWaistY);
+        cairo_line_to(cr, 78, kWaistY);
+        cairo_line_to(cr, 82, 99);
+        cairo_curve_to(cr, 70, 105, 58, 105, 46, 104);
+        cairo_close_path(cr);
+      });
+      cairo_move_to(cr, 76, 87);
+      cairo_curve_to(cr, 70, 94, 64, 99, 58, 104.5);
+      stroke(cr, kInk, 0.8);
+      solid(cr, s.trim, [&] { circle(cr, 76, 87.5, 2.4); }, 0.8);
+      solid(cr, s.trim, [&] { polygon(cr, {76, 88, 79, 96, 76.5, 96.5}); }, 0.7);
+      solid(cr, s.trim, [&] { polygon(cr, {76, 88, 73.5, 95.5, 71, 95}); }, 0.7);
+      break;
+    case kMermaid:
+      piece(cr, s, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 50, kWaistY);
+        cairo_line_to(cr, 78, kWaistY);
+        cairo_curve_to(cr, 79, 95, 72, 101, 68.5, 105);
+        cairo_curve_to(cr, 74, 106, 80, 109, 84, 113);
+        cairo_curve_to(cr, 76, 112, 69, 111, 64, 108.5);
+        cairo_curve_to(cr, 59, 111, 52, 112, 44, 113);
+        cairo_curve_to(cr, 48, 109, 54, 106, 59.5, 105);
+        cairo_curve_to(cr, 56, 101, 49, 95, 50, kWaistY);
+        cairo_close_path(cr);
+      });
+      solid(cr, s.trim, [&] { cairo_rectangle(cr, 50, kWaistY, 28, 3.5); }, 0.9);
+      break;
+    case kRipped:
+      piece(cr, s, [&] { legs_path(cr, kAnkleY); });
+      for (double x : {56.5, 71.5}) {
+        solid(cr, kSkin, [&] { ellipse(cr, x, 97, 3.2, 2.2); }, 0.7);
+        cairo_move_to(cr, x - 3.5, 95.5);
+        cairo_line_to(cr, x + 3.5, 95.5);
+        cairo_move_to(cr, x - 3, 98.5);
+        cairo_line_to(cr, x + 3, 98.5);
+        stroke(cr, kWhite, 0.7);
+      }
+      cairo_move_to(cr, 64, 87.5);
+      cairo_line_to(cr, 64, 94);
+      stroke(cr, s.trim, 0.8);
+      waistband(cr, s.base);
+      break;
   }
 }
 
@@ -1157,26 +1344,26 @@ const PantsSpec kPants[kWardrobePieces] = {
     {kTrousers, {kWhite, kRed, kVStripes, kRed}},
     {kShorts, {kGreen, kCream, kHStripes, kNavy}},
     {kSkirt, {kRed, kBlack, kChecks, kBlack}},
-    {kJeans, {kBlack, kBlack, kSolid, kSilver}},
+    {kRipped, {kDenim, kDenim, kSolid, kGold}},
     {kCargo, {kTan, hex(0x8c7a52), kCamo, kBrown}},
     {kSweats, {kRed, kRed, kSolid, kWhite}},
     {kKilt, {kNavy, kYellow, kPlaid, kGold}},
     {kTutu, {kMint, kWhite, kSolid, kTeal}},
-    {kBell, {kDenim, kDenim, kSolid, kBrown}},
+    {kMermaid, {kTeal, kMint, kScales, kPurple}},
     {kLeggings, {kPurple, kMint, kHStripes, kMint}},
     {kCapri, {kCream, kBlue, kVStripes, kBlue}},
     {kHarem, {kPurple, kGold, kStars, kGold}},
     {kMaxi, {kSky, kWhite, kHStripes, kNavy}},
     {kLederhosen, {kOlive, kOlive, kSolid, kRed}},
     {kTrunks, {kRed, kWhite, kHearts, kWhite}},
-    {kPleated, {kGrey, kGrey, kSolid, kBlack}},
+    {kSarong, {kOrange, kYellow, kFlowers, kRed}},
     {kTrousers, {kBrown, kTan, kChecks, kTan}},
 };
 
 // --- shoes ---------------------------------------------------------------
 enum ShoeShape {
   kSneaker, kBoot, kSandal, kHighTop, kRainBoot, kCowboyBoot, kSlipper, kClog, kFlipper,
-  kSkate, kHeel, kFlat, kElf, kClown, kSki, kLoafer,
+  kSkate, kHeel, kFlat, kElf, kClown, kSki, kLoafer, kSocks, kWinged, kRocket,
 };
 
 // Draws the left shoe (toe pointing left) around the left foot at (53, 109.5);
@@ -1389,6 +1576,49 @@ void paint_left_shoe(cairo_t* cr, ShoeShape sh, const Style& s) {
       solid(cr, darker(s.base, 0.2), [&] { round_rect(cr, 49, 105.5, 8, 3, 1); }, 0.7);
       solid(cr, s.trim, [&] { circle(cr, 53, 107, 0.9); }, 0.4);
       break;
+    case kSocks:
+      piece(cr, s, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 62.5, 112.5);
+        cairo_line_to(cr, 62.5, 97);
+        cairo_line_to(cr, 51.5, 97);
+        cairo_line_to(cr, 51.5, 104.5);
+        cairo_curve_to(cr, 46, 104.5, 44, 107.5, 44.5, 110);
+        cairo_curve_to(cr, 45, 112.5, 48, 112.5, 50, 112.5);
+        cairo_close_path(cr);
+      });
+      solid(cr, s.trim, [&] { cairo_rectangle(cr, 51.5, 97, 11, 2.5); }, 0.7);
+      solid(cr, s.trim, [&] { ellipse(cr, 46.5, 110, 2.6, 2.2); }, 0.6);
+      break;
+    case kWinged:
+      low_shoe(104.5, 44.5, 2.4, darker(s.base, 0.3));
+      solid(cr, kWhite, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 59, 104);
+        cairo_curve_to(cr, 62, 99, 66, 97, 69, 97);
+        cairo_curve_to(cr, 67, 99, 68, 100, 66, 101);
+        cairo_curve_to(cr, 67, 102, 66, 103, 64, 103);
+        cairo_curve_to(cr, 63, 105, 61, 105, 59, 104);
+        cairo_close_path(cr);
+      }, 0.8);
+      break;
+    case kRocket:
+      solid(cr, kOrange, [&] { polygon(cr, {47, 113.5, 51, 117.5, 55, 113.5}); }, 0.6);
+      solid(cr, kYellow, [&] { polygon(cr, {49, 113.5, 51, 116, 53, 113.5}); }, 0);
+      piece(cr, s, [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 62.5, 113);
+        cairo_line_to(cr, 62.5, 99);
+        cairo_line_to(cr, 51.5, 99);
+        cairo_line_to(cr, 51.5, 104);
+        cairo_curve_to(cr, 46, 104.5, 44, 107, 44, 110);
+        cairo_line_to(cr, 44, 113);
+        cairo_close_path(cr);
+      });
+      solid(cr, s.trim, [&] { polygon(cr, {62.5, 101, 66.5, 106, 62.5, 108}); }, 0.7);
+      solid(cr, kSilver, [&] { round_rect(cr, 46, 111, 11, 3, 1); }, 0.6);
+      solid(cr, s.trim, [&] { circle(cr, 56.5, 104.5, 1.6); }, 0.6);
+      break;
   }
 }
 
@@ -1415,12 +1645,12 @@ const ShoeSpec kShoes[kWardrobePieces] = {
     {kSki, {kSilver, kSilver, kSolid, kRed}},
     {kLoafer, {kBrown, kBrown, kSolid, kGold}},
     {kSneaker, {kGreen, kWhite, kChecks, kYellow}},
-    {kBoot, {kBlack, kBlack, kSolid, kSilver}},
+    {kSocks, {kWhite, kRed, kHStripes, kRed}},
     {kSandal, {kPink, kPink, kSolid, kPurple}},
     {kHighTop, {kRed, kWhite, kStars, kWhite}},
     {kRainBoot, {kBlue, kWhite, kDots, kBlue}},
     {kCowboyBoot, {kBlack, kBlack, kSolid, kRed}},
-    {kSlipper, {kWhite, kWhite, kSolid, kPink}},
+    {kWinged, {kGold, kGold, kSolid, kWhite}},
     {kClog, {kBlue, kWhite, kChecks, kWhite}},
     {kFlipper, {kOrange, kYellow, kHStripes, kOrange}},
     {kSkate, {kPurple, kPink, kZigzag, kYellow}},
@@ -1428,7 +1658,7 @@ const ShoeSpec kShoes[kWardrobePieces] = {
     {kFlat, {kMint, kWhite, kSolid, kTeal}},
     {kElf, {kRed, kWhite, kHStripes, kGreen}},
     {kClown, {kBlue, kRed, kHStripes, kRed}},
-    {kSki, {kOrange, kOrange, kSolid, kBlack}},
+    {kRocket, {kWhite, kWhite, kSolid, kRed}},
     {kLoafer, {kMaroon, kMaroon, kSolid, kSilver}},
     {kSneaker, {kNavy, kSky, kDiagonal, kSky}},
 };
