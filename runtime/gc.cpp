@@ -241,6 +241,7 @@ GC_HEADER_ACCESS void gc_collect() {
     while (gc_queued_list.next != &gc_queued_list) {
         if (gc_marked_objs >= limit) return;
         gc_object* p = gc_queued_list.next;
+        GC_PREFETCH(p->next);  // the next object to scan
         gc_remove_op(p);
         gc_insert_op(p, &gc_marked_list);
         gc_marked_bytes += p->gc_size();
