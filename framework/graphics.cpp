@@ -177,12 +177,22 @@ int bb_graphics_BeginRender() {
     gc_assign(bb_graphics_renderDevice, bb_graphics_device);
     c->m_matrixTop = 0;
     bb_graphics_SetMatrix(1, 0, 0, 1, 0, 0);
-    bb_graphics_SetColor(255, 255, 255);
-    bb_graphics_SetAlpha(1);
-    bb_graphics_SetBlend(0);
     float w = static_cast<float>(bb_graphics_DeviceWidth());
     float h = static_cast<float>(bb_graphics_DeviceHeight());
-    bb_graphics_SetScissor(0, 0, w, h);
+    if (bb_graphics_renderDevice) {
+        bb_graphics_SetColor(255, 255, 255);
+        bb_graphics_SetAlpha(1);
+        bb_graphics_SetBlend(0);
+        bb_graphics_SetScissor(0, 0, w, h);
+    } else {
+        // No device yet: the drawing state is still reset.
+        c->m_colorR = c->m_colorG = c->m_colorB = 255;
+        c->m_alpha = 1;
+        c->m_blend = 0;
+        c->m_scissorX = c->m_scissorY = 0;
+        c->m_scissorWidth = w;
+        c->m_scissorHeight = h;
+    }
     return 0;
 }
 
@@ -198,36 +208,38 @@ int bb_graphics_Cls(float r, float g, float b) {
 }
 
 int bb_graphics_SetColor(float r, float g, float b) {
+    if (!bb_graphics_renderDevice) return 0;
     c_GraphicsContext* c = context();
     c->m_colorR = r;
     c->m_colorG = g;
     c->m_colorB = b;
-    if (bb_graphics_renderDevice) bb_graphics_renderDevice->SetColor(r, g, b);
+    bb_graphics_renderDevice->SetColor(r, g, b);
     return 0;
 }
 
 int bb_graphics_SetAlpha(float alpha) {
+    if (!bb_graphics_renderDevice) return 0;
     context()->m_alpha = alpha;
-    if (bb_graphics_renderDevice) bb_graphics_renderDevice->SetAlpha(alpha);
+    bb_graphics_renderDevice->SetAlpha(alpha);
     return 0;
 }
 
 int bb_graphics_SetBlend(int blend) {
+    if (!bb_graphics_renderDevice) return 0;
     context()->m_blend = blend;
-    if (bb_graphics_renderDevice) bb_graphics_renderDevice->SetBlend(blend);
+    bb_graphics_renderDevice->SetBlend(blend);
     return 0;
 }
 
 int bb_graphics_SetScissor(float x, float y, float width, float height) {
+    if (!bb_graphics_renderDevice) return 0;
     c_GraphicsContext* c = context();
     c->m_scissorX = x;
     c->m_scissorY = y;
     c->m_scissorWidth = width;
     c->m_scissorHeight = height;
-    if (bb_graphics_renderDevice) {
-        bb_graphics_renderDevice->SetScissor(static_cast<int>(x), static_cast<int>(y),
-                                             static_cast<int>(width), static_cast<int>(height));
-    }
+    bb_graphics_renderDevice->SetScissor(static_cast<int>(x), static_cast<int>(y),
+                                         static_cast<int>(width), static_cast<int>(height));
     return 0;
 }
 

@@ -389,9 +389,30 @@ TEST_F(GraphicsContextTest, RenderTimeCallsOutsideARenderAreIgnored) {
     EXPECT_TRUE(fwtest::calls.empty());
     EXPECT_TRUE(rec.draws.empty());
     EXPECT_TRUE(rec.clears.empty());
+    // Nothing of the ignored calls reached the context either.
+    c_GraphicsContext* c = bb_graphics_context;
+    EXPECT_EQ(c->m_colorR, 0);
+    EXPECT_EQ(c->m_alpha, 0);
+    EXPECT_EQ(c->m_blend, 0);
+    EXPECT_EQ(c->m_scissorWidth, 0);
     // The matrix change waits for a render's draw; the render resets it.
     EXPECT_EQ(bb_graphics_context->m_matrixDirty, 1);
     EXPECT_EQ(bb_graphics_context->m_matrixTop, 0);
+}
+
+TEST_F(GraphicsContextTest, RenderWithoutADeviceStillResetsTheState) {
+    bb_graphics_device = nullptr;
+    bb_graphics_Translate(4, 4);
+    bb_graphics_BeginRender();
+    EXPECT_EQ(bb_graphics_renderDevice, nullptr);
+    c_GraphicsContext* c = bb_graphics_context;
+    expectMatrix(contextMatrix(), 1, 0, 0, 1, 0, 0, 0);
+    EXPECT_EQ(c->m_colorG, 255);
+    EXPECT_EQ(c->m_alpha, 1);
+    EXPECT_EQ(c->m_scissorWidth, 0);
+    bb_graphics_DrawRect(0, 0, 1, 1);
+    bb_graphics_EndRender();
+    EXPECT_TRUE(fwtest::calls.empty());
 }
 
 TEST_F(GraphicsContextTest, SetFontKeepsTheGivenFirstCharacter) {
