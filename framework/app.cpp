@@ -28,7 +28,7 @@ bb_app_DeviceMakers bb_app_DefaultDeviceMakers() {
     return bb_app_DeviceMakers{makeGraphics, makeAudio, makeInput};
 }
 
-bb_app_DeviceMakers bb_app__deviceMakers = bb_app_DefaultDeviceMakers();
+bb_app_DeviceMakers bb_app__deviceMakers = {makeGraphics, makeAudio, makeInput};
 
 c_App::c_App() {}
 
