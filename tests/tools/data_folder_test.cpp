@@ -431,10 +431,10 @@ long long mtime_ns(const std::string& path) {
 }
 
 TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
-  const std::string dir = std::string(ZORBEL_TEST_SCRATCH) + "/data";
-  std::string cmd = std::string("rm -rf '") + ZORBEL_TEST_SCRATCH + "' && '" + ZORBEL_ASSETGEN +
-                    "' '" + dir + "' > /dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string scratch = ZORBEL_TEST_SCRATCH;
+  const std::string dir = scratch + "/data", stamp = scratch + "/stamp";
+  const std::string run = std::string("'") + ZORBEL_ASSETGEN + "' '" + dir + "' --stamp '" + stamp + "'";
+  ASSERT_EQ(std::system(("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "' && " + run + " > /dev/null").c_str()), 0);
   // Same bytes as the build's data folder.
   std::vector<std::string> files;
   for (const SheetCase& c : kSheets)
@@ -447,10 +447,15 @@ TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
     EXPECT_FALSE(b.empty()) << f;
     EXPECT_TRUE(a == b) << f << " differs between two runs";
   }
-  // A second run rewrites nothing.
-  const long long before = mtime_ns(dir + "/hat-hd2.png");
-  ASSERT_EQ(std::system((std::string("'") + ZORBEL_ASSETGEN + "' '" + dir + "' > /dev/null").c_str()), 0);
-  EXPECT_EQ(mtime_ns(dir + "/hat-hd2.png"), before);
+  // With the folder complete, a repair run touches nothing.
+  const long long hat = mtime_ns(dir + "/hat-hd2.png"), pegs = mtime_ns(dir + "/pegs.png");
+  ASSERT_EQ(std::system((run + " --repair > /dev/null").c_str()), 0);
+  EXPECT_EQ(mtime_ns(dir + "/pegs.png"), pegs);
+  // A missing file is painted again, and only that file is written.
+  ASSERT_EQ(std::remove((dir + "/pegs.png").c_str()), 0);
+  ASSERT_EQ(std::system((run + " --repair > /dev/null").c_str()), 0);
+  EXPECT_TRUE(slurp(dir + "/pegs.png") == slurp(kData + "/pegs.png"));
+  EXPECT_EQ(mtime_ns(dir + "/hat-hd2.png"), hat);
 }
 
 TEST(Generator, RejectsAMissingOutputFolderArgument) {

@@ -66,10 +66,23 @@ int write_if_changed(const fs::path& path, const std::vector<uint8_t>& bytes) {
   return ec ? -1 : 1;
 }
 
+bool folder_is_complete(const std::string& data_dir, const std::string& stamp_path) {
+  std::ifstream stamp(stamp_path);
+  std::string file;
+  unsigned long long size = 0;
+  int count = 0;
+  while (stamp >> file >> size) {
+    std::error_code ec;
+    if (fs::file_size(fs::path(data_dir) / file, ec) != size || ec) return false;
+    ++count;
+  }
+  return count > 0;
+}
+
 void usage() {
   std::fprintf(stderr,
                "usage: zorbel_assetgen <data-dir> [--contact-sheet <png>] [--stamp <file>] "
-               "[--threads <n>] [--verbose]\n");
+               "[--threads <n>] [--verbose] [--repair]\n");
 }
 
 }  // namespace
@@ -77,7 +90,7 @@ void usage() {
 int main(int argc, char** argv) {
   auto t0 = std::chrono::steady_clock::now();
   std::string data_dir, sheet_path, stamp_path;
-  bool verbose = false;
+  bool verbose = false, repair = false;
   unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -91,6 +104,8 @@ int main(int argc, char** argv) {
         threads = static_cast<unsigned>(std::max(1, std::atoi(v.c_str())));
     } else if (a == "--verbose") {
       verbose = true;
+    } else if (a == "--repair") {
+      repair = true;
     } else if (!a.empty() && a[0] != '-' && data_dir.empty()) {
       data_dir = a;
     } else {
@@ -102,6 +117,10 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
+
+  // --repair: a cheap check run on every build; it regenerates only when a
+  // file of the last run's manifest (the stamp) is missing or has another size.
+  if (repair && !stamp_path.empty() && folder_is_complete(data_dir, stamp_path)) return 0;
 
   std::vector<Job> jobs;
   for (const ImageEntry& e : image_catalog()) {
