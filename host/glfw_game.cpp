@@ -33,6 +33,7 @@ double BBGlfwClock::Time() { return double(MonotonicNs() - base_) * 1e-9; }
 
 void BBGlfwClock::SleepUntil(double t) {
     if (!(t > Time())) return;
+    if (t > 1e9) t = 1e9;  // keeps the nanosecond deadline in range
     long long deadline = base_ + (long long)(t * 1e9);
     long long wake = deadline - (long long)(spinSeconds * 1e9);
     if (wake > MonotonicNs()) {
