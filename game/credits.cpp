@@ -46,10 +46,12 @@ int c_MyApp::p_CreditBox() {
     const float z = k >= 20 ? s : k / 20.0f * s;
     const float half = z / 2;
 
-    // Colour ramps along the border. A grid with two or fewer columns or rows
-    // has no inner span; its ramp divides by one instead of by zero or less.
-    const float spanX = C - 2 > 0 ? static_cast<float>(C - 2) : 1.0f;
-    const float spanY = R - 2 > 0 ? static_cast<float>(R - 2) : 1.0f;
+    // Colour ramps along the border run over the inner span of C - 2 columns
+    // and R - 2 rows. A grid of exactly two columns or rows has no inner span;
+    // its ramp divides by one instead of by zero, so no infinity or NaN ever
+    // reaches a colour.
+    const float spanX = C - 2 != 0 ? static_cast<float>(C - 2) : 1.0f;
+    const float spanY = R - 2 != 0 ? static_cast<float>(R - 2) : 1.0f;
 
     for (int x = 0; x <= C; ++x) {
         for (int y = 0; y <= R; ++y) {

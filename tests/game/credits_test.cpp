@@ -3,6 +3,7 @@
 // the corner badges, and windows of every shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -235,7 +236,51 @@ TEST_P(CreditsWindow, EveryRecordStaysFinite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CreditsWindow,
-                         ::testing::Values(OddWindow{100, 700}, OddWindow{700, 100}, OddWindow{20, 700},
-                                           OddWindow{700, 20}, OddWindow{1, 1}, OddWindow{480, 640}));
+                         ::testing::Values(OddWindow{100, 700}, OddWindow{700, 100}, OddWindow{100, 500},
+                                           OddWindow{500, 100}, OddWindow{20, 700}, OddWindow{700, 20},
+                                           OddWindow{1, 1}, OddWindow{480, 640}));
+
+struct TwoTileCase {
+    int width, height;
+    int columns, rows;
+    float x, y, w, h;  // the strip that starts the ramp
+};
+
+class CreditsTwoTiles : public ::testing::TestWithParam<TwoTileCase> {};
+
+// With exactly two columns (or rows) the ramp has no inner span; the border
+// still starts its ramp at green instead of turning black from a NaN.
+TEST_P(CreditsTwoTiles, RampStartsAtGreen) {
+    const TwoTileCase& c = GetParam();
+    GameDriver::Options options;
+    options.windowWidth = c.width;
+    options.windowHeight = c.height;
+    GameDriver d(options);
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    app->m_CreditsOpen = 1;
+    d.Frame(35);
+    float s = std::max(bb_Zorbel_jscrw / 12, bb_Zorbel_jscrh / 12);
+    ASSERT_EQ(static_cast<int>(bb_Zorbel_jscrw / s), c.columns);
+    ASSERT_EQ(static_cast<int>(bb_Zorbel_jscrh / s), c.rows);
+    bool found = false;
+    for (const DrawRecord& r : d.Records()) {
+        if (r.IsRect() && std::fabs(r.x - c.x) < 0.01f && std::fabs(r.y - c.y) < 0.01f &&
+            std::fabs(r.w - c.w) < 0.01f && std::fabs(r.h - c.h) < 0.01f) {
+            found = true;
+            EXPECT_EQ(r.r, 0);
+            EXPECT_EQ(r.g, 255);
+            EXPECT_EQ(r.b, 0);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, CreditsTwoTiles,
+                         ::testing::Values(
+                             // 96 by 480 visible: two columns of 40, ox = 8; top strip of tile (1, 0).
+                             TwoTileCase{100, 500, 2, 12, 36, -20, 24, 40},
+                             // 640 by 128 visible: two rows of 53.33, oy = 10.67; left strip of tile (0, 1).
+                             TwoTileCase{500, 100, 12, 2, -26.6667f, 45.3333f, 53.3333f, 37.3333f}));
 
 }  // namespace
