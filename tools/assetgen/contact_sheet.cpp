@@ -9,7 +9,7 @@
 namespace assetgen {
 namespace {
 
-constexpr int kWidth = 1072;
+constexpr int kWidth = 1100;
 constexpr int kMargin = 12;
 
 void checker(cairo_t* cr, double x, double y, double w, double h) {
