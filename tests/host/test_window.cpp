@@ -179,6 +179,36 @@ TEST(Window, OpensCentred480x640TitledZorbelAndACloseRequestEndsNothing) {
     EXPECT_FALSE(WindowInfo("-name Zorbel")["id"].empty());
 }
 
+TEST(Window, RealKeysAndClicksArriveTranslated) {
+    REQUIRE_DISPLAY();
+    Child child({});
+    ASSERT_EQ(child.WaitLine("start", 20), "start 480 640");
+    ASSERT_NE(child.WaitLine("updates", 10), "");
+    std::string id = WindowInfo("-name Zorbel")["id"];
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key Left Delete Shift_L KP_5 Alt_L F13 q "
+                           "mousemove --window " + id + " 10 20 click 1").c_str()),
+              0)
+        << "xdotool failed";
+    std::vector<std::string> got;
+    for (;;) {
+        std::string line = child.WaitLine("", 5);
+        if (line.empty()) break;
+        if (line.compare(0, 7, "updates") == 0) continue;
+        got.push_back(line);
+        if (line.compare(0, 7, "mouse 5") == 0) break;
+    }
+    std::vector<std::string> want = {
+        "key 1 37", "key 3 65573", "key 2 37",  // left arrow
+        "key 1 46", "key 3 127", "key 2 46",    // delete
+        "key 1 16", "key 2 16",                 // shift
+        "key 3 53",                             // keypad 5: only its character
+        "key 1 81", "key 3 113", "key 2 81",    // q
+        "mouse 4 0 10 20", "mouse 5 0 10 20",
+    };
+    EXPECT_EQ(got, want);
+}
+
 TEST(Window, WithoutADelegateTheLoopIsSkippedAndTheProgramEndsWithZero) {
     REQUIRE_DISPLAY();
     Child child({"--no-delegate"});

@@ -42,6 +42,10 @@ public:
         if (++renders == 1) Say("render");
     }
     void KeyEvent(int event, int data) override { Say("key %d %d", event, data); }
+    void MouseEvent(int event, int data, float x, float y) override {
+        if (event != 6) std::printf("mouse %d %d %d %d\n", event, data, int(x), int(y));
+        std::fflush(stdout);
+    }
 };
 
 }  // namespace
