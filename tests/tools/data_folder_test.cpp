@@ -205,6 +205,58 @@ TEST_P(Wardrobe, PiecesStayOnTheCharacterPanel) {
   }
 }
 
+struct Anchor {
+  const char* layer;
+  int x, y;  // a point of the body (scale-1 frame pixels) the layer must cover
+};
+
+// Points of the fixed body: top of the head, chest and both sides of the
+// torso, both hips, both feet.
+const Anchor kAnchors[] = {
+    {"hat", 64, 32},   {"top", 64, 75},   {"top", 53, 74},  {"top", 75, 74},
+    {"pants", 57, 88}, {"pants", 71, 88}, {"shoes", 53, 110}, {"shoes", 75, 110},
+};
+
+TEST(Wardrobe, EveryPieceSitsOnTheBody) {
+  for (const Anchor& a : kAnchors) {
+    Picture p = load(scaled(a.layer, 1));
+    ASSERT_TRUE(p.ok());
+    for (int f = 0; f <= 32; ++f) {
+      std::vector<std::pair<int, int>> o;
+      frame_origins(p.w, p.h, 128, 128, f + 1, &o);
+      EXPECT_GT(p.alpha(o[f].first + a.x, o[f].second + a.y), 128)
+          << a.layer << " frame " << f << " leaves (" << a.x << ", " << a.y << ") bare";
+    }
+  }
+  // and the body itself is there under them
+  Picture body = load(scaled("body", 1));
+  ASSERT_TRUE(body.ok());
+  for (const Anchor& a : kAnchors) EXPECT_EQ(body.alpha(128 + a.x, a.y), 255) << a.x << ", " << a.y;
+}
+
+TEST(Icons, TintedIconsAreLightOnTransparency) {
+  // pause, quit, resume, sound on, sound off, focus ring: drawn with a colour
+  // multiplied in, so their solid pixels are white or light grey.
+  for (int scale : {1, 2, 4}) {
+    Picture p = load(scaled("common/icons", scale));
+    ASSERT_TRUE(p.ok());
+    const int fs = 32 * scale;
+    for (int f : {0, 1, 3, 4, 5, 6}) {
+      std::vector<uint8_t> px = frame_pixels(p, fs, fs, f, false);
+      long solid = 0, light = 0, clear = 0;
+      for (size_t i = 0; i < px.size(); i += 4) {
+        if (px[i + 3] == 0) ++clear;
+        if (px[i + 3] < 250) continue;
+        ++solid;
+        light += std::min({px[i], px[i + 1], px[i + 2]}) >= 200;
+      }
+      EXPECT_GT(solid, 20L * scale * scale) << "frame " << f;
+      EXPECT_EQ(light, solid) << "frame " << f << " has dark solid pixels";
+      EXPECT_GT(clear, static_cast<long>(px.size() / 4 / 10)) << "frame " << f << " has no transparent margin";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layers, Wardrobe, ::testing::Values("hat", "top", "pants", "shoes"));
 
 TEST(Body, FigureFrameIsDrawnOnThePanel) {

@@ -165,25 +165,25 @@ void symbol(cairo_t* cr, Symbol s, Rgb c, double alpha = 1.0) {
 // Symbol with a dark soft outline behind it, so that a tinted icon keeps its
 // edge on any background.
 void outlined_symbol(cairo_t* cr, Symbol s, Rgb c) {
-  for (int pass = 0; pass < 2; ++pass) {
+  // The halo: the symbol's shape spread by 1.3 units, painted half
+  // transparent, so the icon keeps an edge on light backgrounds while every
+  // solid pixel stays light (the game multiplies a colour into icons).
+  cairo_push_group(cr);
+  cairo_push_group(cr);
+  symbol(cr, s, kShadow);
+  cairo_pattern_t* shape = cairo_pop_group(cr);
+  for (int k = 0; k < 8; ++k) {
+    double a = k * M_PI / 4;
     cairo_save(cr);
-    if (pass == 0) {
-      // outline: the symbol drawn thick in the shadow colour
-      cairo_push_group(cr);
-      symbol(cr, s, kShadow);
-      cairo_pop_group_to_source(cr);
-      for (int k = 0; k < 8; ++k) {
-        double a = k * M_PI / 4;
-        cairo_save(cr);
-        cairo_translate(cr, 1.3 * std::cos(a), 1.3 * std::sin(a));
-        cairo_paint_with_alpha(cr, 0.35);
-        cairo_restore(cr);
-      }
-    } else {
-      symbol(cr, s, c);
-    }
+    cairo_translate(cr, 1.3 * std::cos(a), 1.3 * std::sin(a));
+    cairo_set_source(cr, shape);
+    cairo_paint(cr);
     cairo_restore(cr);
   }
+  cairo_pattern_destroy(shape);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.45);
+  symbol(cr, s, c);
 }
 
 const Symbol kIconSymbols[16] = {kPause, kQuit,  kHome, kPlay,     kSoundOn, kSoundOff,
@@ -233,7 +233,7 @@ void paint_icon(cairo_t* cr, int frame) {
   if (frame == 0 || frame == 1 || frame == 3) {
     // the in-game buttons sit in a ring
     circle(cr, 0, 0, 14.3);
-    stroke(cr, kShadow, 3.6, 0.35);
+    stroke(cr, kShadow, 3.6, 0.4);
     circle(cr, 0, 0, 14.3);
     stroke(cr, kLight, 1.8);
   }

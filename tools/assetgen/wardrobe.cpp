@@ -905,9 +905,12 @@ void paint_top_shape(cairo_t* cr, TopShape t, const Style& s) {
         cairo_new_sub_path(cr);
         cairo_move_to(cr, 58, 61.5);
         cairo_curve_to(cr, 60, 65, 68, 65, 70, 61.5);
+        cairo_curve_to(cr, 76, 62, 80, 64, 82, 68);
         cairo_line_to(cr, 90, 85);
         cairo_line_to(cr, 64, 93);
         cairo_line_to(cr, 38, 85);
+        cairo_line_to(cr, 46, 68);
+        cairo_curve_to(cr, 48, 64, 52, 62, 58, 61.5);
         cairo_close_path(cr);
       });
       for (double x = 39; x < 90; x += 2.6) {
