@@ -461,7 +461,7 @@ void paint_testcard(cairo_t* cr, int) {
   circle(cr, c, c, 92);
   color(cr, hex(0x1b1d3a));
   cairo_fill(cr);
-  for (double x = c - 88; x <= c + 88; x += 16) {
+  for (double x = c - 80; x <= c + 80; x += 16) {
     cairo_move_to(cr, x, 0);
     cairo_line_to(cr, x, 256);
     cairo_move_to(cr, 0, x);
@@ -470,25 +470,28 @@ void paint_testcard(cairo_t* cr, int) {
   cairo_save(cr);
   circle(cr, c, c, 92);
   cairo_clip(cr);
-  stroke(cr, hex(0x3b4070), 1.0);
+  stroke(cr, hex(0x262a52), 1.0);
   cairo_restore(cr);
-  // crosshair and rings
-  cairo_move_to(cr, c, 24);
-  cairo_line_to(cr, c, 232);
-  cairo_move_to(cr, 24, c);
-  cairo_line_to(cr, 232, c);
-  stroke(cr, hex(0x6a70a8), 1.2);
-  for (double r : {30.0, 60.0, 92.0}) {
+  // crosshair and rings, faint: the credits scroll over the middle in white
+  cairo_move_to(cr, c, 14);
+  cairo_line_to(cr, c, 242);
+  cairo_move_to(cr, 14, c);
+  cairo_line_to(cr, 242, c);
+  stroke(cr, hex(0x4a5090), 1.0);
+  for (double r : {30.0, 60.0}) {
     circle(cr, c, c, r);
-    stroke(cr, hex(0xe6e4ee), 1.6);
+    stroke(cr, hex(0x4a5090), 1.2);
   }
-  // resolution wedges at the sides
-  for (int s = -1; s <= 1; s += 2)
-    for (int i = 0; i < 6; ++i) {
-      cairo_rectangle(cr, c + s * 66 - 6 + 0 * i, c - 18 + i * 6, 12, 3);
-    }
-  color(cr, hex(0x9aa0d0), 0.6);
-  cairo_fill(cr);
+  circle(cr, c, c, 92);
+  stroke(cr, hex(0xe6e4ee), 1.8);
+  // tick marks around the rim of the centre
+  for (int i = 0; i < 48; ++i) {
+    double a = i * M_PI / 24;
+    double r0 = (i % 4 == 0) ? 84 : 88;
+    cairo_move_to(cr, c + r0 * std::cos(a), c + r0 * std::sin(a));
+    cairo_line_to(cr, c + 92 * std::cos(a), c + 92 * std::sin(a));
+  }
+  stroke(cr, hex(0xb8bce0), 1.0);
   cairo_restore(cr);
   circle(cr, c, c, R);
   stroke(cr, kInk, 3);
