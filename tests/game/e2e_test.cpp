@@ -53,6 +53,12 @@ void StripMarks(const Picture& p, int* count, int* extent) {
     *extent = hi >= lo ? hi - lo + 1 : 0;
 }
 
+// The pause panel's orange body over the history strip's left end.
+bool ShowsPause(const Picture& p) {
+    Rgb c = p.At(Px(60), Px(250));
+    return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80;
+}
+
 bool WaitFor(double seconds, const std::function<bool()>& done) {
     double end = zprobe::Now() + seconds;
     while (zprobe::Now() < end) {
@@ -60,6 +66,17 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
         zprobe::Sleep(0.05);
     }
     return done();
+}
+
+// Presses a key in the window until the picture shows its effect; another
+// program may have taken the keyboard focus at the wrong moment.
+bool PressUntil(zprobe::Screen& screen, unsigned long win, const std::string& key,
+                const std::function<bool(const Picture&)>& effect) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!zprobe::PressIn(win, key, 0.15)) return false;
+        if (WaitFor(3, [&] { return effect(screen.Grab(win)); })) return true;
+    }
+    return false;
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -118,8 +135,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
 
         // Enter starts a game at the default difficulty.
         ASSERT_TRUE(zprobe::Xdo("mousemove --window " + std::to_string(win) + " 5 5"));
-        ASSERT_TRUE(zprobe::Press("Return", 0.15));
-        ASSERT_TRUE(WaitFor(10, [&] { return ShowsGame(screen_.Grab(win)); })) << "Enter did not start a game";
+        ASSERT_TRUE(PressUntil(screen_, win, "Return", ShowsGame)) << "Enter did not start a game";
         zprobe::Sleep(0.3);
         int before = 0, extentBefore = 0;
         StripMarks(screen_.Grab(win), &before, &extentBefore);
@@ -147,12 +163,11 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         EXPECT_TRUE(shown) << "no guess and feedback in the strip: " << marks << " pixels over " << extent;
         std::printf("strip after the first guess: %d marked pixels over %d px\n", marks, extent);
 
-        // Escape opens the pause menu; left moves the focus to quit; Enter quits.
-        ASSERT_TRUE(zprobe::Press("Escape", 0.15));
-        zprobe::Sleep(0.6);
-        ASSERT_TRUE(zprobe::Press("Left", 0.15));
-        zprobe::Sleep(0.15);
-        ASSERT_TRUE(zprobe::Press("Return", 0.15));
+        // Escape opens the pause menu; its quit button (84, 152 once the
+        // panel has slid in) ends the game.
+        ASSERT_TRUE(PressUntil(screen_, win, "Escape", ShowsPause)) << "Escape did not open the pause menu";
+        zprobe::Sleep(0.5);
+        ASSERT_TRUE(zprobe::Click(win, Px(84), Px(152), 0.12));
 
         // The game-over overlay runs for 1.5 seconds, then the score is
         // recorded and saved and the menu returns.

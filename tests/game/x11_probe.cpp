@@ -306,6 +306,14 @@ bool Press(const std::string& key, double holdSeconds) {
     return ok;
 }
 
+bool PressIn(unsigned long window, const std::string& key, double holdSeconds) {
+    const std::string w = std::to_string(window);
+    bool ok = Xdo("windowfocus " + w + " keydown " + key);
+    Sleep(holdSeconds);
+    ok = Xdo("windowfocus " + w + " keyup " + key) && ok;
+    return ok;
+}
+
 // ---- wave files ----
 
 namespace {

@@ -108,6 +108,10 @@ bool Xdo(const std::string& args);
 bool Click(unsigned long window, int x, int y, double holdSeconds);
 // A key held for holdSeconds (xdotool key name).
 bool Press(const std::string& key, double holdSeconds);
+// The same, with the keyboard focus given to the window right before the key
+// goes down and again before it comes up (other programs on the display may
+// take the focus when they open windows).
+bool PressIn(unsigned long window, const std::string& key, double holdSeconds);
 
 double Now();  // monotonic seconds
 void Sleep(double seconds);
