@@ -81,11 +81,8 @@ public:
     double start = 0, seconds = 10;
     std::vector<double> lateness;
     int updates = 0, renders = 0;
+    bool draw = true;
     PacingDelegate() {}
-    void StartGame() override {
-        game->SetUpdateRate(60);
-        start = game->Clock()->Time();
-    }
     void UpdateGame() override {
         double now = game->Clock()->Time();
         double due = game->_nextUpdate - game->_updatePeriod;
@@ -94,8 +91,10 @@ public:
         if (now - start >= seconds) window->stop = true;
     }
     void RenderGame() override {
-        glClear(GL_COLOR_BUFFER_BIT);
-        window->SwapBuffers();
+        if (draw) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            window->SwapBuffers();
+        }
         ++renders;
     }
 };
@@ -124,9 +123,13 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         PacingDelegate* d = new PacingDelegate();
         d->game = game;
         d->window = &window;
+        d->draw = state.range(0) != 0;
         game->SetDelegate(d);
 
-        // Running: 10 s at 60 updates per second.
+        // Running: 10 s at 60 updates per second (the host starts once per
+        // process, so the rate is set here rather than in StartGame).
+        game->SetUpdateRate(60);
+        d->start = game->Clock()->Time();
         double cpu0 = CpuSeconds();
         auto wall0 = std::chrono::steady_clock::now();
         game->Run();
@@ -159,10 +162,10 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         state.counters["cpu_running_pct"] = 100.0 * runCpu / runWall;
         state.counters["cpu_suspended_ms"] = suspendedCpu * 1e3;
         state.counters["updates_while_suspended"] = double(d->updates - updatesBefore);
-        std::printf("updates %d in %.3f s, lateness median %.1f us p99 %.1f us worst %.1f us, "
+        std::printf("%s: updates %d in %.3f s, lateness median %.1f us p99 %.1f us worst %.1f us, "
                     "renders %d, cpu %.3f s (%.2f%%), suspended 2 s cpu %.1f ms; sleeps return "
                     "%.1f us late (median), %.1f us (p99); poll median %.1f us\n",
-                    updatesBefore, runWall, Percentile(l, 0.5) * 1e6, Percentile(l, 0.99) * 1e6,
+                    d->draw ? "clear+swap per render" : "no drawing", updatesBefore, runWall, Percentile(l, 0.5) * 1e6, Percentile(l, 0.99) * 1e6,
                     *std::max_element(l.begin(), l.end()) * 1e6, d->renders, runCpu,
                     100.0 * runCpu / runWall, suspendedCpu * 1e3,
                     Percentile(clock.wakeLateness, 0.5) * 1e6, Percentile(clock.wakeLateness, 0.99) * 1e6,
@@ -171,10 +174,13 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         game->SetHostWindow(real);
         game->SetClock(realClock);
         window.iconify = false;
+        game->_iconified = false;
         game->ResumeGame();
     }
 }
-BENCHMARK(BM_FramePacing60Hz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 1: each render clears and swaps (llvmpipe under Xvfb); 0: the
+// loop alone, without OpenGL work.
+BENCHMARK(BM_FramePacing60Hz)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
