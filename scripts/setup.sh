@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config git
-  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libstb-dev libcairo2-dev
+  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libstb-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick sox libsox-fmt-base libx11-dev)
 missing=()
