@@ -290,28 +290,29 @@ bool Xdo(const std::string& args) {
     return std::system(cmd.c_str()) == 0;
 }
 
+namespace {
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    return buf;
+}
+}  // namespace
+
+// One xdotool run per action keeps other programs' input from slipping in
+// between the pointer move (or focus) and the button (or key).
 bool Click(unsigned long window, int x, int y, double holdSeconds) {
-    bool ok = Xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y));
-    Sleep(0.05);
-    ok = Xdo("mousedown 1") && ok;
-    Sleep(holdSeconds);
-    ok = Xdo("mouseup 1") && ok;
-    return ok;
+    return Xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
+               " sleep 0.05 mousedown 1 sleep " + Seconds(holdSeconds) + " mouseup 1");
 }
 
 bool Press(const std::string& key, double holdSeconds) {
-    bool ok = Xdo("keydown " + key);
-    Sleep(holdSeconds);
-    ok = Xdo("keyup " + key) && ok;
-    return ok;
+    return Xdo("keydown " + key + " sleep " + Seconds(holdSeconds) + " keyup " + key);
 }
 
 bool PressIn(unsigned long window, const std::string& key, double holdSeconds) {
     const std::string w = std::to_string(window);
-    bool ok = Xdo("windowfocus " + w + " keydown " + key);
-    Sleep(holdSeconds);
-    ok = Xdo("windowfocus " + w + " keyup " + key) && ok;
-    return ok;
+    return Xdo("windowfocus " + w + " keydown " + key + " sleep " + Seconds(holdSeconds) + " windowfocus " + w +
+               " keyup " + key);
 }
 
 // ---- wave files ----
