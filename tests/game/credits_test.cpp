@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,8 @@ struct OddWindow {
     int width, height;
 };
 
+void PrintTo(const OddWindow& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class CreditsWindow : public ::testing::TestWithParam<OddWindow> {};
 
 // Narrow, wide and tiny windows have two or fewer tile columns or rows; the
@@ -245,6 +248,8 @@ struct TwoTileCase {
     int columns, rows;
     float x, y, w, h;  // the strip that starts the ramp
 };
+
+void PrintTo(const TwoTileCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class CreditsTwoTiles : public ::testing::TestWithParam<TwoTileCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -22,6 +23,8 @@ struct JudgeCase {
 std::string Show(const std::array<int, 4>& a) {
     return std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) + " " + std::to_string(a[3]);
 }
+
+void PrintTo(const JudgeCase& c, std::ostream* os) { *os << "code " << Show(c.code) << " guess " << Show(c.guess); }
 
 class JudgeTable : public ::testing::TestWithParam<JudgeCase> {};
 

@@ -2,6 +2,7 @@
 // application through the test driver.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ struct LayoutCase {
     float sound[2];     // sound button
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class MenuLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MenuLayout, DifficultyButtonsAndHighlight) {
@@ -154,6 +157,8 @@ struct RowsCase {
     int width, height;
     int rows;
 };
+
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " rows " << c.rows; }
 
 class MenuRows : public ::testing::TestWithParam<RowsCase> {};
 
@@ -300,6 +305,8 @@ struct RankCase {
     const char* text;
 };
 
+void PrintTo(const RankCase& c, std::ostream* os) { *os << "score " << c.score << (c.fullTable ? " full" : " empty"); }
+
 class Rank : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(Rank, OrdinalOfTheFirstEqualOrLowerBestScore) {
@@ -326,6 +333,8 @@ struct RecordCase {
     int score;
     std::vector<int> best;    // best list after recording (difficulty 2)
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << "score " << c.score; }
 
 class Recording : public ::testing::TestWithParam<RecordCase> {};
 
@@ -371,6 +380,26 @@ TEST(GameOver, OverlayRankMessageAndFadeOnTheMenu) {
     EXPECT_EQ(app->m_GameOverTimer, 1);
     d.Frame(10);
     std::vector<DrawRecord> recs = d.Records();
+    // Drawn with T = 10: shade 0.25, bands 2 x 120 wide, "GAME" at (0.35w, 120).
+    auto rect = [&](float x, float y, float w, float h) -> const DrawRecord* {
+        for (const DrawRecord& r : recs) {
+            if (r.IsRect() && screens::Close(r.x, x) && screens::Close(r.y, y) && screens::Close(r.w, w) &&
+                screens::Close(r.h, h))
+                return &r;
+        }
+        return nullptr;
+    };
+    const DrawRecord* shade = rect(-1, -1, 362, 482);
+    ASSERT_NE(shade, nullptr);
+    EXPECT_FLOAT_EQ(shade->alpha, 0.25f);
+    const DrawRecord* yellow = rect(-1, 0.45f * 480 - 8, 240, 16);
+    ASSERT_NE(yellow, nullptr);
+    EXPECT_EQ(yellow->b, 0);
+    EXPECT_FLOAT_EQ(yellow->alpha, 0.5f);
+    EXPECT_NE(rect(360 - 240, 0.55f * 480 - 8, 241, 16), nullptr);
+    std::vector<size_t> game = screens::FindText(recs, font, "GAME");
+    ASSERT_EQ(game.size(), 1u);
+    EXPECT_FLOAT_EQ(recs[game[0]].w, 4.0f);
     EXPECT_TRUE(HasText(recs, font, "GAME"));
     EXPECT_TRUE(HasText(recs, font, "OVER"));
     // Score 0 against an empty table ranks first.

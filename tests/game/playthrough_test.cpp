@@ -345,6 +345,35 @@ TEST(Playthrough, QuitFromPauseMenuRecordsTheCurrentScore) {
     EXPECT_EQ(d.ReadStateFile(), "0|0|0|0|0|1|0|0|0|0|64|64|10|0|0|0|0|0|0|0|0|0|0|0|0|1469|" + zeros);
 }
 
+TEST(Playthrough, TappedPegBouncesThroughOneSinePeriod) {
+    GameDriver d;
+    d.StartAndLoad();
+    c_MyApp* app = d.App();
+    d.BeginGame(2);
+    float x, y;
+    PegPosition(5, &x, &y);
+    auto padSize = [&]() {
+        for (const DrawRecord& r : d.Records()) {
+            if (r.IsImage(1) && r.frame == 4.0f && screens::Close(r.x, x) && screens::Close(r.y, y)) return r.w;
+        }
+        return -1.0f;
+    };
+    EXPECT_FLOAT_EQ(padSize(), 0.75f);
+    d.MouseDownVirtual(x, y);
+    d.Update();
+    EXPECT_EQ(app->m_PegsPlaced, 1);
+    EXPECT_FLOAT_EQ(app->m_PegPulse[4], 30.0f);
+    d.MouseUp(x * app->m_ScaleX, y * app->m_ScaleY);
+    for (int pulse = 30; pulse >= 1; --pulse) {
+        d.Update();
+        float want = 0.75f + 0.2f * static_cast<float>(std::sin(pulse * 12.0 * 3.14159265358979 / 180.0));
+        EXPECT_NEAR(padSize(), want, 1e-4) << "pulse " << pulse;
+    }
+    d.Update();
+    EXPECT_FLOAT_EQ(padSize(), 0.75f);
+    EXPECT_EQ(app->m_PegPulse[4], 0.0f);
+}
+
 TEST(GameRandom, RandFollowsTheGenerator) {
     GameDriver d;
     d.Start();
