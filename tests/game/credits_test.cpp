@@ -204,6 +204,47 @@ TEST(Credits, CornerBadgesShowSizesAndRates) {
     EXPECT_EQ(screens::Images(recs, 91, 0).size(), 1u);
 }
 
+TEST(Credits, SpreadPushesTilesAndBadgesOutward) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    app->m_CreditsOpen = 1;
+    app->m_CreditsSlide = 20;  // the box draws with k = 20: full-size tiles, spread 10
+    d.Update();
+    EXPECT_EQ(app->m_CreditsSlide, 21);
+    std::vector<DrawRecord> recs = d.Records();
+    auto rectAt = [&](float x, float y) {
+        for (const DrawRecord& r : recs) {
+            if (r.IsRect() && screens::Close(r.x, x) && screens::Close(r.y, y) && r.w == 41.0f && r.h == 41.0f)
+                return true;
+        }
+        return false;
+    };
+    // Tile (0, 0): offsets -5 and -7 (the lower half steps one further out),
+    // squared with their sign and scaled by 10.
+    EXPECT_TRUE(rectAt(0 - 250 - 20, 0 - 490 - 20));
+    // Tile (9, 12): offsets 5 and 6.
+    EXPECT_TRUE(rectAt(360 + 250 - 20, 480 + 360 - 20));
+    // Tile (5, 6) next to the centre: offsets 1 and -1.
+    EXPECT_TRUE(rectAt(200 + 10 - 20, 240 - 10 - 20));
+    // The test card rises by 24 per step of spread; the logo sinks by 4.
+    std::vector<DrawRecord> card = screens::Images(recs, 91, 0);
+    ASSERT_EQ(card.size(), 1u);
+    EXPECT_FLOAT_EQ(card[0].x, 180);
+    EXPECT_FLOAT_EQ(card[0].y, 240 - 240);
+    bool logo = false;
+    for (const DrawRecord& r : screens::Images(recs, 98, 0)) {
+        logo = logo || (screens::Close(r.x, 180) && screens::Close(r.y, 40 * 11 + 40) && screens::Close(r.w, 0.4f));
+    }
+    EXPECT_TRUE(logo);
+    // The top left badge sits 6 and 3 per step further out.
+    bool badge = false;
+    for (const DrawRecord& r : recs) {
+        badge = badge || (r.IsOval() && screens::Close(r.x, 60 - 60) && screens::Close(r.y, 60 - 30) && r.w == 40.0f);
+    }
+    EXPECT_TRUE(badge);
+}
+
 struct OddWindow {
     int width, height;
 };
