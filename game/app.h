@@ -175,7 +175,7 @@ public:
     virtual int p_LoadSFX(int number);                                          // assets.cpp
     virtual int p_Loader();                                                     // assets.cpp
     virtual int p_Button0(int slot, float x, float y, int frame);               // toolkit.cpp
-    virtual int p_ShowBadges();                                                 // menus.cpp
+    virtual int p_ShowBadges();                                                 // credits.cpp
 
     // Non-virtual helpers (not part of the method table).
     int p_Judge();            // gameplay.cpp (optional): judges row m_Row
