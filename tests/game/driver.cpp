@@ -136,6 +136,8 @@ bool g_firstDriver = true;
 
 std::string GameDriver::DataDir() { return ZORBEL_DATA_DIR; }
 
+void GameDriver::StartProgram() { SetUpProcess(); }
+
 GameDriver::GameDriver() : GameDriver(Options()) {}
 
 GameDriver::GameDriver(const Options& options) {

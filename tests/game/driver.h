@@ -129,6 +129,10 @@ public:
 
     // The generated data folder the drivers link to.
     static std::string DataDir();
+    // The program's start-up (window, bb_std_main) without a driver. A test
+    // that builds a bare c_MyApp calls this first: the start-up empties the
+    // collector's lists, so nothing collected may be made before it.
+    static void StartProgram();
 
 private:
     void MakeWorkDir(const Options& options);

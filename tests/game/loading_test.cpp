@@ -166,6 +166,7 @@ TEST(Loading, SoundFileNamesHaveThreeDigits) {
 }
 
 TEST(Rstr, RightAlignsInWidth) {
+    GameDriver::StartProgram();
     c_MyApp* app = new c_MyApp();
     struct Case {
         int value, width;

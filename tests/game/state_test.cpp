@@ -8,6 +8,7 @@
 #include "tests/game/driver.h"
 
 TEST(Creation, ConstructorAllocatesTheArraysAndZeroes) {
+    GameDriver::StartProgram();
     c_MyApp* app = new c_MyApp();
     struct Len {
         const char* name;

@@ -14,6 +14,7 @@ const float kOmit = -3717.0f;
 // An application object that is built but not started: the toolkit needs
 // nothing but its arrays. Font slot 90 has advance 7 and line height 10.
 c_MyApp* NewApp() {
+    GameDriver::StartProgram();
     c_MyApp* app = new c_MyApp();
     app->m_FontImg = 90;
     app->m_ImgInfo[3 * 90] = 7;
