@@ -24,6 +24,10 @@ namespace {
 using zprobe::Picture;
 using zprobe::Rgb;
 
+// Where the window is moved: right of the middle of the 1600 pixel wide
+// test display.
+const int kLeft = 1100;
+
 // The 480 by 640 window shows 360 by 480 virtual pixels.
 int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
 
@@ -68,13 +72,23 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
     return done();
 }
 
+// Other tests open windows on the same display; without a window manager
+// they may land on top of ours. Each look at the window raises it first and
+// gives the game a few frames to redraw what was covered.
+Picture Look(zprobe::Screen& screen, unsigned long win) {
+    screen.Raise(win);
+    zprobe::Sleep(0.05);
+    return screen.Grab(win);
+}
+
 // Presses a key in the window until the picture shows its effect; another
 // program may have taken the keyboard focus at the wrong moment.
 bool PressUntil(zprobe::Screen& screen, unsigned long win, const std::string& key,
                 const std::function<bool(const Picture&)>& effect) {
     for (int attempt = 0; attempt < 3; ++attempt) {
+        screen.Raise(win);
         if (!zprobe::PressIn(win, key, 0.15)) return false;
-        if (WaitFor(3, [&] { return effect(screen.Grab(win)); })) return true;
+        if (WaitFor(3, [&] { return effect(Look(screen, win)); })) return true;
     }
     return false;
 }
@@ -117,15 +131,16 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         zprobe::Process game(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf}, folder_.File("first.txt"));
         unsigned long win = screen_.FindWindow(game.Pid(), 30);
         ASSERT_NE(win, 0ul) << "no window; output:\n" << game.Output();
-        // Keep clear of windows other tests open in the middle of the screen.
-        screen_.Move(win, 0, 0);
+        // Keep clear of the windows other tests open at the left and in the
+        // middle of the screen.
+        screen_.Move(win, kLeft, 0);
         int w = 0, h = 0;
         ASSERT_TRUE(screen_.Size(win, &w, &h));
         ASSERT_EQ(w, 480);
         ASSERT_EQ(h, 640);
 
         // The title menu appears once loading has finished.
-        ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen_.Grab(win)); }))
+        ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen_, win)); }))
             << "menu never appeared; output:\n" << game.Output();
         zprobe::Sleep(1.0);  // slide-in done, nothing sounding
         quietFrom = zprobe::FileSize(wav);
@@ -138,7 +153,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         ASSERT_TRUE(PressUntil(screen_, win, "Return", ShowsGame)) << "Enter did not start a game";
         zprobe::Sleep(0.3);
         int before = 0, extentBefore = 0;
-        StripMarks(screen_.Grab(win), &before, &extentBefore);
+        StripMarks(Look(screen_, win), &before, &extentBefore);
         EXPECT_EQ(before, 0) << "the strip starts empty";
 
         // Four pegs from the pad (origin 120, 300; 60 apart), clicked at their
@@ -146,6 +161,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         clicksFrom = zprobe::FileSize(wav);
         const int pegs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {2, 2}};
         for (const auto& peg : pegs) {
+            screen_.Raise(win);
             ASSERT_TRUE(zprobe::Click(win, Px(120 + 60 * peg[0]), Px(300 + 60 * peg[1]), 0.12));
             zprobe::Sleep(0.15);
         }
@@ -157,7 +173,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         // pixels to their right, the feedback pegs.
         int marks = 0, extent = 0;
         bool shown = WaitFor(15, [&] {
-            StripMarks(screen_.Grab(win), &marks, &extent);
+            StripMarks(Look(screen_, win), &marks, &extent);
             return marks > 100 && extent >= Px(30);
         });
         EXPECT_TRUE(shown) << "no guess and feedback in the strip: " << marks << " pixels over " << extent;
@@ -167,6 +183,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         // panel has slid in) ends the game.
         ASSERT_TRUE(PressUntil(screen_, win, "Escape", ShowsPause)) << "Escape did not open the pause menu";
         zprobe::Sleep(0.5);
+        screen_.Raise(win);
         ASSERT_TRUE(zprobe::Click(win, Px(84), Px(152), 0.12));
 
         // The game-over overlay runs for 1.5 seconds, then the score is
@@ -179,7 +196,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         zprobe::Sleep(0.2);
         state = zprobe::ReadFile(statePath);
         if (state != StateAfterOneGame(144)) EXPECT_EQ(state, StateAfterOneGame(0));
-        EXPECT_TRUE(WaitFor(10, [&] { return ShowsMenu(screen_.Grab(win)); })) << "menu did not return";
+        EXPECT_TRUE(WaitFor(10, [&] { return ShowsMenu(Look(screen_, win)); })) << "menu did not return";
 
         // The window's close button ends the program normally.
         screen_.Close(win);
@@ -207,7 +224,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         zprobe::Process game(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf2}, folder_.File("second.txt"));
         unsigned long win = screen_.FindWindow(game.Pid(), 30);
         ASSERT_NE(win, 0ul) << "no window on restart; output:\n" << game.Output();
-        screen_.Move(win, 0, 0);
+        screen_.Move(win, kLeft, 0);
         ASSERT_TRUE(WaitFor(20, [&] { return game.Output().find("Highscore 2 Loaded") != std::string::npos; }))
             << game.Output();
         const std::string out = game.Output();
@@ -215,7 +232,7 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
         EXPECT_NE(out.find("Badges Loaded\n"), std::string::npos) << out;
         EXPECT_NE(out.find("Highscore 0 Loaded\n"), std::string::npos) << out;
         EXPECT_NE(out.find("Highscore 1 Loaded\n"), std::string::npos) << out;
-        EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen_.Grab(win)); })) << "menu after restart";
+        EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen_, win)); })) << "menu after restart";
         screen_.Close(win);
         ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
         EXPECT_EQ(game.ExitCode(), 0) << game.Output();

@@ -231,6 +231,12 @@ void Screen::Move(unsigned long window, int x, int y) {
     XSync(d, False);
 }
 
+void Screen::Raise(unsigned long window) {
+    Display* d = static_cast<Display*>(display_);
+    XRaiseWindow(d, window);
+    XSync(d, False);
+}
+
 void Screen::Resize(unsigned long window, int width, int height) {
     Display* d = static_cast<Display*>(display_);
     XResizeWindow(d, window, width, height);

@@ -91,6 +91,8 @@ public:
     // seconds for it to be mapped; 0 if none.
     unsigned long FindWindow(pid_t pid, double timeoutSeconds);
     void Move(unsigned long window, int x, int y);
+    // Puts the window on top of the others (there is no window manager).
+    void Raise(unsigned long window);
     void Resize(unsigned long window, int width, int height);
     bool Size(unsigned long window, int* width, int* height);
     Picture Grab(unsigned long window);
