@@ -48,6 +48,7 @@ int gxtkGraphics::BeginRender() {
 
   gxtkGL.Enable(GL_BLEND);
   gxtkGL.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  blendMode = 0;
   gxtkGL.Disable(GL_TEXTURE_2D);
 
   batchCount = 0;
@@ -96,9 +97,12 @@ int gxtkGraphics::SetColor(float r, float g, float b) {
 }
 
 int gxtkGraphics::SetBlend(int blend) {
+  const int mode = blend == 1 ? 1 : 0;
+  if (mode == blendMode) return 0;
   Flush();
-  if (blend == 1) gxtkGL.BlendFunc(GL_ONE, GL_ONE);
+  if (mode == 1) gxtkGL.BlendFunc(GL_ONE, GL_ONE);
   else gxtkGL.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  blendMode = mode;
   return 0;
 }
 

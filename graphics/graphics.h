@@ -55,6 +55,10 @@ class gxtkGraphics : public Object {
   int batchKind = 0;
   int batchCount = 0;
   gxtkSurface* batchSurface = nullptr;
+  // Blend factors in force: 0 alpha, 1 additive, -1 not known (before the
+  // first BeginRender). Asking again for the blend in force changes nothing,
+  // so the pending batch keeps growing.
+  int blendMode = -1;
 
   // Reads the window size and fills the quad index table.
   gxtkGraphics();

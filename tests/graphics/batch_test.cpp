@@ -161,6 +161,25 @@ TEST_F(Batch, SetBlendDrawsThePendingBatchWithTheOldBlendFirst) {
   EXPECT_EQ(rec.blendDst, GLenum(GL_ONE_MINUS_SRC_ALPHA));
 }
 
+TEST_F(Batch, SetBlendWithTheBlendInForceKeepsTheBatch) {
+  // A display list that asks for alpha blending before every record must
+  // still batch: only a real change of blend factors draws what is pending.
+  for (int i = 0; i < 100; ++i) {
+    g->SetBlend(i % 2 == 0 ? 0 : 5);
+    g->DrawRect(float(i), 0, 10, 10);
+  }
+  g->SetBlend(1);
+  ASSERT_EQ(rec.draws.size(), 1u);
+  EXPECT_EQ(rec.draws[0].count, 100 * 6);
+  g->DrawRect(0, 0, 10, 10);
+  g->SetBlend(1);
+  g->DrawRect(0, 0, 10, 10);
+  g->SetBlend(0);
+  ASSERT_EQ(rec.draws.size(), 2u);
+  EXPECT_EQ(rec.draws[1].blendDst, GLenum(GL_ONE));
+  EXPECT_EQ(rec.draws[1].count, 2 * 6);
+}
+
 TEST_F(Batch, SetScissorDrawsThePendingBatchFirstAndFlipsRows) {
   g->DrawRect(0, 0, 10, 10);
   g->SetScissor(10, 20, 100, 50);
