@@ -134,6 +134,9 @@ std::map<std::string, std::string> WindowInfo(const std::string& args) {
     if (out.find("Window id: ") != std::string::npos) {
         size_t at = out.find("Window id: ") + 11;
         info["id"] = out.substr(at, out.find(' ', at) - at);
+        size_t q = out.find('"', at);
+        size_t q2 = q == std::string::npos ? q : out.find('"', q + 1);
+        if (q2 != std::string::npos) info["name"] = out.substr(q + 1, q2 - q - 1);
     }
     return info;
 }
@@ -155,14 +158,22 @@ void SendCloseRequest(unsigned long window) {
     XCloseDisplay(d);
 }
 
+// The X window id the program reports right after its start line.
+std::string WindowId(Child& child) {
+    std::string line = child.WaitLine("window ", 5);
+    return line.empty() ? std::string("none") : line.substr(7);
+}
+
 TEST(Window, OpensCentred480x640TitledZorbelAndACloseRequestEndsNothing) {
     REQUIRE_DISPLAY();
     Child child({});
     ASSERT_EQ(child.WaitLine("start", 20), "start 480 640");
+    std::string id = WindowId(child);
     ASSERT_NE(child.WaitLine("updates", 10), "") << "the loop does not update";
 
-    auto info = WindowInfo("-name Zorbel");
-    ASSERT_FALSE(info["id"].empty()) << "no window titled Zorbel";
+    auto info = WindowInfo("-id " + id);
+    ASSERT_EQ(info["id"], id) << "the program's window is not there";
+    EXPECT_EQ(info["name"], "Zorbel");
     EXPECT_EQ(info["Width"], "480");
     EXPECT_EQ(info["Height"], "640");
     auto root = WindowInfo("-root");
@@ -176,17 +187,17 @@ TEST(Window, OpensCentred480x640TitledZorbelAndACloseRequestEndsNothing) {
     // Still running, still updating, window still there.
     ASSERT_NE(child.WaitLine("updates", 5), "");
     EXPECT_TRUE(child.Running());
-    EXPECT_FALSE(WindowInfo("-name Zorbel")["id"].empty());
+    EXPECT_EQ(WindowInfo("-id " + id)["id"], id);
 }
 
 TEST(Window, RealKeysAndClicksArriveTranslated) {
     REQUIRE_DISPLAY();
     Child child({});
     ASSERT_EQ(child.WaitLine("start", 20), "start 480 640");
+    std::string id = WindowId(child);
     ASSERT_NE(child.WaitLine("updates", 10), "");
-    std::string id = WindowInfo("-name Zorbel")["id"];
-    ASSERT_FALSE(id.empty());
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key Left Delete Shift_L KP_5 Alt_L F13 q "
+    ASSERT_EQ(std::system(("timeout 20 xdotool windowfocus --sync " + id +
+                           " key Left Delete Shift_L KP_5 Alt_L F13 q "
                            "mousemove --window " + id + " 10 20 click 1").c_str()),
               0)
         << "xdotool failed";

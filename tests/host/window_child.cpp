@@ -5,6 +5,9 @@
 //   host_window_child --drive       a test driver's way: window set-up, then
 //                                   events and time driven by hand
 #include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,6 +34,10 @@ public:
         int w = 0, h = 0;
         BBGlfwGame::_glfwGame->HostWindow()->GetWindowSize(&w, &h);
         Say("start %d %d", w, h);
+        // Tests find their own window by this id, even when other programs
+        // have windows of the same title open.
+        std::printf("window 0x%lx\n", (unsigned long)glfwGetX11Window(BBGlfwGame::GlfwWindow()));
+        std::fflush(stdout);
     }
     void UpdateGame() override {
         if (++updates % 30 == 0) Say("updates %d", updates);
