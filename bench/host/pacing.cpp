@@ -151,12 +151,25 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         waker.join();
 
         std::vector<double>& l = d->lateness;
+        if (std::getenv("PACING_TOP")) {  // the largest samples and where they fell
+            std::vector<std::pair<double, int>> top;
+            for (size_t i = 0; i < l.size(); ++i) top.push_back({l[i], int(i)});
+            std::sort(top.rbegin(), top.rend());
+            for (size_t i = 0; i < top.size() && i < 10; ++i)
+                std::printf("  update %d late %.1f us\n", top[i].second, top[i].first * 1e6);
+        }
         state.counters["updates"] = double(updatesBefore);
         state.counters["late_median_us"] = Percentile(l, 0.5) * 1e6;
         state.counters["late_p99_us"] = Percentile(l, 0.99) * 1e6;
         state.counters["late_worst_us"] = *std::max_element(l.begin(), l.end()) * 1e6;
+        // The first update waits behind the first render, which warms up the
+        // OpenGL driver.
+        state.counters["late_worst_after_first_us"] =
+            l.size() > 1 ? *std::max_element(l.begin() + 1, l.end()) * 1e6 : 0;
         state.counters["wake_median_us"] = Percentile(clock.wakeLateness, 0.5) * 1e6;
         state.counters["wake_p99_us"] = Percentile(clock.wakeLateness, 0.99) * 1e6;
+        state.counters["wake_worst_us"] = Percentile(clock.wakeLateness, 1.0) * 1e6;
+        state.counters["poll_worst_us"] = Percentile(window.pollSeconds, 1.0) * 1e6;
         state.counters["poll_median_us"] = Percentile(window.pollSeconds, 0.5) * 1e6;
         state.counters["updates_per_render"] = double(updatesBefore) / double(std::max(1, d->renders - 1));
         state.counters["cpu_running_pct"] = 100.0 * runCpu / runWall;
