@@ -20,45 +20,45 @@ struct AudioOut {
 
 struct WavCase {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     const char* file;
     bool ok;
     int format, channels, length;
 };
 
-WavSpec Spec(std::function<void(WavSpec&)> f) {
-    WavSpec s;
+WavLayout Layout(std::function<void(WavLayout&)> f) {
+    WavLayout s;
     f(s);
     return s;
 }
 
 TEST(WavDecoding, Table) {
     const WavCase cases[] = {
-        {"8-bit mono", Spec([](WavSpec&) {}), "a.wav", true, 1, 1, 16},
-        {"16-bit stereo", Spec([](WavSpec& s) { s.bits = 16; s.channels = 2; s.dataBytes = 40; }), "b.wav", true, 2, 2, 10},
-        {"16-bit mono, odd tail", Spec([](WavSpec& s) { s.bits = 16; s.dataBytes = 9; }), "c.wav", true, 2, 1, 4},
-        {"LIST chunk before data", Spec([](WavSpec& s) { s.before = {"LIST"}; }), "d.wav", true, 1, 1, 16},
-        {"two chunks before data", Spec([](WavSpec& s) { s.before = {"LIST", "fact"}; }), "e.wav", true, 1, 1, 16},
-        {"longer fmt chunk", Spec([](WavSpec& s) { s.fmtExtra = 2; }), "f.wav", true, 1, 1, 16},
-        {"upper-case extension", Spec([](WavSpec&) {}), "SOUND.WAV", true, 1, 1, 16},
-        {"empty data chunk", Spec([](WavSpec& s) { s.dataBytes = 0; }), "g.wav", true, 1, 1, 0},
-        {"first chunk not fmt", Spec([](WavSpec& s) { s.fmtFirst = false; }), "h.wav", false, 0, 0, 0},
-        {"format tag 3", Spec([](WavSpec& s) { s.formatTag = 3; s.bits = 32; }), "i.wav", false, 0, 0, 0},
-        {"not RIFF", Spec([](WavSpec& s) { s.riff = "RIFX"; }), "j.wav", false, 0, 0, 0},
-        {"not WAVE", Spec([](WavSpec& s) { s.wave = "AVI "; }), "k.wav", false, 0, 0, 0},
-        {"0 channels", Spec([](WavSpec& s) { s.channels = 0; }), "l.wav", false, 0, 0, 0},
-        {"4 bits per sample", Spec([](WavSpec& s) { s.bits = 4; }), "m.wav", false, 0, 0, 0},
-        {"0 bits per sample", Spec([](WavSpec& s) { s.bits = 0; }), "n.wav", false, 0, 0, 0},
-        {"data size past the end", Spec([](WavSpec& s) { s.dataSizeOverride = true; s.dataSizeField = 1000; }), "o.wav", false, 0, 0, 0},
-        {"data size with top bit", Spec([](WavSpec& s) { s.dataSizeOverride = true; s.dataSizeField = 0xFFFFFFF0u; }), "p.wav", false, 0, 0, 0},
-        {"truncated data", Spec([](WavSpec& s) { s.truncateData = true; }), "q.wav", false, 0, 0, 0},
-        {"right data, wrong extension", Spec([](WavSpec&) {}), "sound.mp3", false, 0, 0, 0},
+        {"8-bit mono", Layout([](WavLayout&) {}), "a.wav", true, 1, 1, 16},
+        {"16-bit stereo", Layout([](WavLayout& s) { s.bits = 16; s.channels = 2; s.dataBytes = 40; }), "b.wav", true, 2, 2, 10},
+        {"16-bit mono, odd tail", Layout([](WavLayout& s) { s.bits = 16; s.dataBytes = 9; }), "c.wav", true, 2, 1, 4},
+        {"LIST chunk before data", Layout([](WavLayout& s) { s.before = {"LIST"}; }), "d.wav", true, 1, 1, 16},
+        {"two chunks before data", Layout([](WavLayout& s) { s.before = {"LIST", "fact"}; }), "e.wav", true, 1, 1, 16},
+        {"longer fmt chunk", Layout([](WavLayout& s) { s.fmtExtra = 2; }), "f.wav", true, 1, 1, 16},
+        {"upper-case extension", Layout([](WavLayout&) {}), "SOUND.WAV", true, 1, 1, 16},
+        {"empty data chunk", Layout([](WavLayout& s) { s.dataBytes = 0; }), "g.wav", true, 1, 1, 0},
+        {"first chunk not fmt", Layout([](WavLayout& s) { s.fmtFirst = false; }), "h.wav", false, 0, 0, 0},
+        {"format tag 3", Layout([](WavLayout& s) { s.formatTag = 3; s.bits = 32; }), "i.wav", false, 0, 0, 0},
+        {"not RIFF", Layout([](WavLayout& s) { s.riff = "RIFX"; }), "j.wav", false, 0, 0, 0},
+        {"not WAVE", Layout([](WavLayout& s) { s.wave = "AVI "; }), "k.wav", false, 0, 0, 0},
+        {"0 channels", Layout([](WavLayout& s) { s.channels = 0; }), "l.wav", false, 0, 0, 0},
+        {"4 bits per sample", Layout([](WavLayout& s) { s.bits = 4; }), "m.wav", false, 0, 0, 0},
+        {"0 bits per sample", Layout([](WavLayout& s) { s.bits = 0; }), "n.wav", false, 0, 0, 0},
+        {"data size past the end", Layout([](WavLayout& s) { s.dataSizeOverride = true; s.dataSizeField = 1000; }), "o.wav", false, 0, 0, 0},
+        {"data size with top bit", Layout([](WavLayout& s) { s.dataSizeOverride = true; s.dataSizeField = 0xFFFFFFF0u; }), "p.wav", false, 0, 0, 0},
+        {"truncated data", Layout([](WavLayout& s) { s.truncateData = true; }), "q.wav", false, 0, 0, 0},
+        {"right data, wrong extension", Layout([](WavLayout&) {}), "sound.mp3", false, 0, 0, 0},
     };
     TempCwd tmp;
     BBGlfwGame game;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(c.file, MakeWav(c.spec));
+        WriteFile(c.file, MakeWav(c.layout));
         AudioOut o;
         gc_force_sweep = false;
         unsigned char* pcm = game.LoadAudioData(String(c.file), &o.length, &o.channels, &o.format, &o.hertz);
@@ -74,7 +74,7 @@ TEST(WavDecoding, Table) {
         EXPECT_EQ(o.channels, c.channels);
         EXPECT_EQ(o.length, c.length);
         EXPECT_EQ(o.hertz, 22050);
-        for (uint32_t i = 0; i < c.spec.dataBytes; ++i) ASSERT_EQ(pcm[i], WavDataByte(i)) << i;
+        for (uint32_t i = 0; i < c.layout.dataBytes; ++i) ASSERT_EQ(pcm[i], WavDataByte(i)) << i;
         std::free(pcm);
     }
     gc_force_sweep = false;
@@ -84,7 +84,7 @@ TEST(WavDecoding, HostileChunkSizesEndTheScan) {
     // A filler chunk whose size runs past the end, and one whose size reads
     // as negative (which would seek backwards for ever).
     for (uint32_t size : {0x7FFFFFF0u, 0x80000000u, 0xFFFFFFF4u, 0xFFFFFFFFu, 100u}) {
-        std::vector<uint8_t> v = MakeWav(WavSpec());
+        std::vector<uint8_t> v = MakeWav(WavLayout());
         // Turn the data chunk into an unknown chunk with a bad size.
         size_t at = v.size() - 16 - 8;
         ASSERT_EQ(std::string(v.begin() + at, v.begin() + at + 4), "data");
@@ -97,7 +97,7 @@ TEST(WavDecoding, HostileChunkSizesEndTheScan) {
     AudioOut o;
     EXPECT_EQ(LoadWAVBytes(nullptr, 0, &o.length, &o.channels, &o.format, &o.hertz), nullptr);
     // Every prefix of a good file is rejected cleanly.
-    std::vector<uint8_t> good = MakeWav(WavSpec());
+    std::vector<uint8_t> good = MakeWav(WavLayout());
     for (size_t n = 0; n < good.size(); ++n)
         EXPECT_EQ(LoadWAVBytes(good.data(), n, &o.length, &o.channels, &o.format, &o.hertz), nullptr) << n;
     EXPECT_TRUE(o.Untouched());
@@ -105,7 +105,7 @@ TEST(WavDecoding, HostileChunkSizesEndTheScan) {
 
 TEST(WavDecoding, FileAndMemoryReadersAgree) {
     TempCwd tmp;
-    WavSpec s;
+    WavLayout s;
     s.bits = 16;
     s.channels = 2;
     s.dataBytes = 4000;

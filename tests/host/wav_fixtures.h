@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct WavSpec {
+struct WavLayout {
   std::string riff = "RIFF";
   std::string wave = "WAVE";
   int formatTag = 1;
@@ -36,7 +36,7 @@ inline void PutId(std::vector<uint8_t>& v, const std::string& id) {
 // Byte i of the data chunk is (i * 7 + 3) & 0xff, so tests can check the copy.
 inline uint8_t WavDataByte(uint32_t i) { return uint8_t(i * 7 + 3); }
 
-inline std::vector<uint8_t> MakeWav(const WavSpec& s) {
+inline std::vector<uint8_t> MakeWav(const WavLayout& s) {
   std::vector<uint8_t> v;
   PutId(v, s.riff);
   PutU32(v, 0);  // patched below

@@ -19,19 +19,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string dir = argv[1];
-  WavSpec s;
+  WavLayout s;
   Write(dir, "seed-8bit-mono.wav", MakeWav(s));
   s.bits = 16; s.channels = 2; s.dataBytes = 32;
   Write(dir, "seed-16bit-stereo.wav", MakeWav(s));
-  WavSpec l; l.before = {"LIST", "fact"};
+  WavLayout l; l.before = {"LIST", "fact"};
   Write(dir, "seed-list-before-data.wav", MakeWav(l));
-  WavSpec x; x.fmtExtra = 2;
+  WavLayout x; x.fmtExtra = 2;
   Write(dir, "seed-fmt-extra.wav", MakeWav(x));
-  WavSpec t; t.truncateData = true;
+  WavLayout t; t.truncateData = true;
   Write(dir, "seed-truncated.wav", MakeWav(t));
-  WavSpec b; b.dataSizeOverride = true; b.dataSizeField = 0xfffffff0u;
+  WavLayout b; b.dataSizeOverride = true; b.dataSizeField = 0xfffffff0u;
   Write(dir, "seed-negative-size.wav", MakeWav(b));
-  WavSpec f; f.formatTag = 3; f.bits = 32;
+  WavLayout f; f.formatTag = 3; f.bits = 32;
   Write(dir, "seed-float.wav", MakeWav(f));
   return 0;
 }
