@@ -3,6 +3,7 @@
 // (xdotool), and is checked from outside through window pictures, its
 // standard output, the state file, the captured sound and its exit code.
 #include "tests/game/x11_probe.h"
+#include "tests/game/text_helpers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,6 +21,8 @@
 #endif
 
 namespace {
+
+using texts::Repeat;
 
 using zprobe::Picture;
 using zprobe::Rgb;
@@ -91,12 +94,6 @@ bool PressUntil(zprobe::Screen& screen, unsigned long win, const std::string& ke
         if (WaitFor(3, [&] { return effect(Look(screen, win)); })) return true;
     }
     return false;
-}
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
 }
 
 // The first game ends by quitting at difficulty 2 with score 0 (or, if the

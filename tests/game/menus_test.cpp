@@ -8,20 +8,17 @@
 
 #include "tests/game/driver.h"
 #include "tests/game/screen_helpers.h"
+#include "tests/game/text_helpers.h"
 
 namespace {
+
+using texts::Narrow;
 
 using screens::HasText;
 using screens::Images;
 using screens::SoundLog;
 
 const int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13, kSpace = 32, kEscape = 27;
-
-std::string Narrow(const String& s) {
-    std::string out;
-    for (int i = 0; i < s.Length(); ++i) out += static_cast<char>(s[i]);
-    return out;
-}
 
 // A valid state text with the given scores and sound setting.
 std::string StateWith(const int* scores60, int sound) {

@@ -7,44 +7,15 @@
 #include <vector>
 
 #include "tests/game/driver.h"
+#include "tests/game/text_helpers.h"
 
 namespace {
 
-std::string Narrow(const String& s) {
-    std::string out;
-    for (int i = 0; i < s.Length(); ++i) out += static_cast<char>(s[i]);
-    return out;
-}
-
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char ch : text) {
-        if (ch == '|') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-
-std::string Join(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += '|';
-        out += fields[i];
-    }
-    return out;
-}
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using texts::Narrow;
+using texts::Fields;
+using texts::Join;
+using texts::Repeat;
+using texts::kAllLoaded;
 
 struct Saved {
     int settings[25];
@@ -60,10 +31,6 @@ struct Saved {
     }
     std::string Text() const { return Narrow(bb_Zorbel_StateText(settings, badges, scores)); }
 };
-
-const char kAllLoaded[] =
-    "Settings Loaded\nBadges Loaded\nHighscore 0 Loaded\nHighscore 1 Loaded\nHighscore 2 Loaded\n";
-
 
 std::string StartAndCapture(GameDriver& d) {
     ::testing::internal::CaptureStdout();

@@ -1,6 +1,7 @@
 // The state text: building it, reading it back section by section, the
 // checksums with their 32-bit wrap-around and the loading messages.
 #include "game/app.h"
+#include "tests/game/text_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +11,11 @@
 
 namespace {
 
-std::string Narrow(const String& s) {
-    std::string out;
-    for (int i = 0; i < s.Length(); ++i) out += static_cast<char>(s[i]);
-    return out;
-}
-
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char ch : text) {
-        if (ch == '|') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-
-std::string Join(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += '|';
-        out += fields[i];
-    }
-    return out;
-}
+using texts::Narrow;
+using texts::Fields;
+using texts::Join;
+using texts::Repeat;
+using texts::kAllLoaded;
 
 // Settings, badges and scores as the game keeps them.
 struct Saved {
@@ -61,15 +38,6 @@ struct Saved {
         return ::testing::internal::GetCapturedStdout();
     }
 };
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-const char kAllLoaded[] =
-    "Settings Loaded\nBadges Loaded\nHighscore 0 Loaded\nHighscore 1 Loaded\nHighscore 2 Loaded\n";
 
 TEST(StateText, FirstStartSavesTheDefaultText) {
     Saved saved;
