@@ -130,17 +130,7 @@ public:
     // body when the range is empty.
     Array<T> Slice(int from, int to) const {
         int n = rep->length;
-        if (from < 0) {
-            from += n;
-            if (from < 0) from = 0;
-        } else if (from > n) {
-            from = n;
-        }
-        if (to < 0) {
-            to += n;
-        } else if (to > n) {
-            to = n;
-        }
+        bb_slice_range(n, from, to);
         if (to <= from) return Array<T>();
         return Array<T>(rep->data() + from, to - from);
     }

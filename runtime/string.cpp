@@ -154,17 +154,7 @@ bool String::EndsWith(const String& suffix) const {
 
 String String::Slice(int from, int to) const {
     int n = rep->length;
-    if (from < 0) {
-        from += n;
-        if (from < 0) from = 0;
-    } else if (from > n) {
-        from = n;
-    }
-    if (to < 0) {
-        to += n;
-    } else if (to > n) {
-        to = n;
-    }
+    bb_slice_range(n, from, to);
     if (to <= from) return String();
     if (from == 0 && to == n) return *this;
     return String(copy_units(rep->chars + from, to - from));

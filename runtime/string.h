@@ -18,6 +18,24 @@
 
 template <class T> class Array;
 
+// The range rule of Slice on strings and arrays of n elements: a negative
+// `from` counts from the end and is clamped to 0, a `from` past the end
+// becomes n; a negative `to` counts from the end (not clamped), a `to` past
+// the end becomes n. The range is empty when `to` <= `from` afterwards.
+inline void bb_slice_range(int n, int& from, int& to) {
+    if (from < 0) {
+        from += n;
+        if (from < 0) from = 0;
+    } else if (from > n) {
+        from = n;
+    }
+    if (to < 0) {
+        to += n;
+    } else if (to > n) {
+        to = n;
+    }
+}
+
 class String {
 public:
     typedef char16_t Char;
