@@ -3,12 +3,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "host/host.h"
 
 namespace {
 GLFWwindow* gWindow = nullptr;
+
+// Decoding an image or a sound needs a few large buffers that live only
+// until the texture or the sample is made. By default the C library maps
+// each of them fresh from the system and unmaps it when it is freed, so
+// every load pays for faulting in megabytes of new pages (about ten times
+// the cost of decoding itself). Keeping large blocks in the heap lets the
+// next load reuse the pages the previous one touched.
+void KeepLargeBlocksInTheHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
 }
+}  // namespace
 
 GLFWwindow* BBGlfwGame::GlfwWindow() { return gWindow; }
 
@@ -47,6 +63,7 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
 }
 
 void BBGorvanGame::Main(int argc, const char** argv) {
+    KeepLargeBlocksInTheHeap();
     BBGorvanGame* game = SetUpWindow();
     try {
         bb_std_main(argc, argv);
