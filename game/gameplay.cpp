@@ -3,7 +3,6 @@
 #include "game/app.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -73,9 +72,7 @@ int c_MyApp::p_Judge() {
 }
 
 int c_MyApp::p_Rand(float lo, float hi) {
-    uint32_t seed = static_cast<uint32_t>(bb_random_Seed) * 1664525u + 1013904223u;
-    bb_random_Seed = static_cast<int>(seed);
-    float r = static_cast<float>(seed >> 8) * (1.0f / 16777216.0f);
+    float r = bb_random_Rnd();
     return static_cast<int>(std::floor(lo + (hi + 0.99f - lo) * r));
 }
 
