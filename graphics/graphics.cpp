@@ -138,35 +138,26 @@ inline void gxtkGraphics::StartPrimitive(int kind, gxtkSurface* surface, int cap
   if (batchKind != kind || batchCount == capacity || batchSurface != surface) ChangeBatch(kind, surface);
 }
 
+inline void gxtkGraphics::PutVertex(gxtkVertex& v, float x, float y) const {
+  if (transformed) {
+    v.x = x * ix + y * jx + tx;
+    v.y = x * iy + y * jy + ty;
+  } else {
+    v.x = x;
+    v.y = y;
+  }
+  v.color = color;
+}
+
 // Writes the four corners of a rectangle (clockwise from the top left) as the
 // next quad of the batch; texture coordinates are left to the caller.
 inline void gxtkGraphics::PutQuad(float x, float y, float w, float h) {
   gxtkVertex* v = &vertexBuffer[batchCount * 4];
   float x1 = x + w, y1 = y + h;
-  if (transformed) {
-    v[0].x = x * ix + y * jx + tx;
-    v[0].y = x * iy + y * jy + ty;
-    v[1].x = x1 * ix + y * jx + tx;
-    v[1].y = x1 * iy + y * jy + ty;
-    v[2].x = x1 * ix + y1 * jx + tx;
-    v[2].y = x1 * iy + y1 * jy + ty;
-    v[3].x = x * ix + y1 * jx + tx;
-    v[3].y = x * iy + y1 * jy + ty;
-  } else {
-    v[0].x = x;
-    v[0].y = y;
-    v[1].x = x1;
-    v[1].y = y;
-    v[2].x = x1;
-    v[2].y = y1;
-    v[3].x = x;
-    v[3].y = y1;
-  }
-  uint32_t c = color;
-  v[0].color = c;
-  v[1].color = c;
-  v[2].color = c;
-  v[3].color = c;
+  PutVertex(v[0], x, y);
+  PutVertex(v[1], x1, y);
+  PutVertex(v[2], x1, y1);
+  PutVertex(v[3], x, y1);
 }
 
 int gxtkGraphics::DrawRect(float x, float y, float w, float h) {
@@ -179,19 +170,8 @@ int gxtkGraphics::DrawRect(float x, float y, float w, float h) {
 int gxtkGraphics::DrawLine(float x1, float y1, float x2, float y2) {
   StartPrimitive(kLines, nullptr, kMaxLines);
   gxtkVertex* v = &vertexBuffer[batchCount * 2];
-  if (transformed) {
-    v[0].x = x1 * ix + y1 * jx + tx;
-    v[0].y = x1 * iy + y1 * jy + ty;
-    v[1].x = x2 * ix + y2 * jx + tx;
-    v[1].y = x2 * iy + y2 * jy + ty;
-  } else {
-    v[0].x = x1;
-    v[0].y = y1;
-    v[1].x = x2;
-    v[1].y = y2;
-  }
-  v[0].color = color;
-  v[1].color = color;
+  PutVertex(v[0], x1, y1);
+  PutVertex(v[1], x2, y2);
   ++batchCount;
   return 0;
 }
@@ -225,15 +205,7 @@ int gxtkGraphics::DrawOval(float x, float y, float w, float h) {
     float a = static_cast<float>(i) * 6.2831855f / static_cast<float>(n);
     float px = cx + std::cos(a) * xr;
     float py = cy - std::sin(a) * yr;
-    gxtkVertex& v = vertexBuffer[i];
-    if (transformed) {
-      v.x = px * ix + py * jx + tx;
-      v.y = px * iy + py * jy + ty;
-    } else {
-      v.x = px;
-      v.y = py;
-    }
-    v.color = color;
+    PutVertex(vertexBuffer[i], px, py);
   }
   batchCount = n;
   Flush();

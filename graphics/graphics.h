@@ -97,6 +97,9 @@ class gxtkGraphics : public Object {
   void StartPrimitive(int kind, gxtkSurface* surface, int capacity);
   void ChangeBatch(int kind, gxtkSurface* surface);
   void PutQuad(float x, float y, float w, float h);
+  // Writes one vertex at (x, y) through the current matrix, in the current
+  // colour; texture coordinates are left to the caller.
+  void PutVertex(gxtkVertex& v, float x, float y) const;
   void UpdateColor();
 };
 
