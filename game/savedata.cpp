@@ -59,13 +59,9 @@ String bb_Zorbel_StateText(const int* settings, const bool* badges, const int* s
 }
 
 int c_MyApp::p_Save() {
-    int settings[25];
-    bool badges[256];
-    int scores[60];
-    for (int i = 0; i < 25; ++i) settings[i] = m_Settings[i];
-    for (int i = 0; i < 256; ++i) badges[i] = m_BadgeGot[i];
-    for (int i = 0; i < 60; ++i) scores[i] = m_Scores[i];
-    String text = bb_Zorbel_StateText(settings, badges, scores);
+    // The arrays are never shorter than the text's 25 settings, 256 badges
+    // and 60 scores (their lengths are fixed by the constructor).
+    String text = bb_Zorbel_StateText(m_Settings.Data(), m_BadgeGot.Data(), m_Scores.Data());
     if (bb_Zorbel_DebugMode == 1) DebugLog(text);
     bb_app_SaveState(text);
     return 0;
@@ -147,15 +143,6 @@ void bb_Zorbel_ReadStateText(String text, int* settings, bool* badges, int* scor
 int c_MyApp::p_Load() {
     String text = bb_app_LoadState();
     if (bb_Zorbel_DebugMode == 1) DebugLog(text);
-    int settings[25];
-    bool badges[256];
-    int scores[60];
-    for (int i = 0; i < 25; ++i) settings[i] = m_Settings[i];
-    for (int i = 0; i < 256; ++i) badges[i] = m_BadgeGot[i];
-    for (int i = 0; i < 60; ++i) scores[i] = m_Scores[i];
-    bb_Zorbel_ReadStateText(text, settings, badges, scores);
-    for (int i = 0; i < 25; ++i) m_Settings[i] = settings[i];
-    for (int i = 0; i < 256; ++i) m_BadgeGot[i] = badges[i];
-    for (int i = 0; i < 60; ++i) m_Scores[i] = scores[i];
+    bb_Zorbel_ReadStateText(text, m_Settings.Data(), m_BadgeGot.Data(), m_Scores.Data());
     return 0;
 }
