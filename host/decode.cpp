@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "host/grow.h"
 #include "host/host.h"
 #include "host/wav.h"
 
@@ -35,16 +36,7 @@ unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* he
             buf = nullptr;
             break;
         }
-        if (cap - used < block) {
-            short* bigger = static_cast<short*>(std::realloc(buf, cap * 2 * sizeof(short)));
-            if (!bigger) {
-                std::free(buf);
-                buf = nullptr;
-                break;
-            }
-            buf = bigger;
-            cap *= 2;
-        }
+        if (cap - used < block && !bb_double_or_free(buf, cap)) break;
     }
     stb_vorbis_close(v);
     if (!buf) return nullptr;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/grow.h"
 #include "host/host.h"
 
 namespace {
@@ -81,16 +82,7 @@ unsigned char* BBGame::LoadData(String path, int* length) {
     unsigned char* buf = static_cast<unsigned char*>(std::malloc(cap));
     for (;;) {
         if (!buf) break;
-        if (cap - size < 4096) {
-            unsigned char* bigger = static_cast<unsigned char*>(std::realloc(buf, cap * 2));
-            if (!bigger) {
-                std::free(buf);
-                buf = nullptr;
-                break;
-            }
-            buf = bigger;
-            cap *= 2;
-        }
+        if (cap - size < 4096 && !bb_double_or_free(buf, cap)) break;
         size_t n = std::fread(buf + size, 1, 4096, f);
         size += n;
         if (n < 4096) break;
