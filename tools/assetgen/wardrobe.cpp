@@ -686,12 +686,14 @@ void paint_hat_shape(cairo_t* cr, HatShape h, const Style& s) {
   }
 }
 
-struct HatSpec {
-  HatShape shape;
+// One piece of a clothing layer: its cut and how it is coloured.
+template <class Shape>
+struct Piece {
+  Shape shape;
   Style style;
 };
 
-const HatSpec kHats[kWardrobePieces] = {
+const Piece<HatShape> kHats[kWardrobePieces] = {
     {kTopHat, {kBlack, kBlack, kSolid, kRed}},
     {kCap, {kRed, kWhite, kSolid, kWhite}},
     {kBeanie, {kTeal, kWhite, kHStripes, kWhite}},
@@ -1032,12 +1034,7 @@ void paint_top_shape(cairo_t* cr, TopShape t, const Style& s) {
   }
 }
 
-struct TopSpec {
-  TopShape shape;
-  Style style;
-};
-
-const TopSpec kTops[kWardrobePieces] = {
+const Piece<TopShape> kTops[kWardrobePieces] = {
     {kTee, {kRed, kRed, kSolid, kWhite}},
     {kLongSleeve, {kBlue, kWhite, kHStripes, kNavy}},
     {kHoodie, {kGreen, kGreen, kSolid, kWhite}},
@@ -1322,12 +1319,7 @@ void paint_pants_shape(cairo_t* cr, PantsShape p, const Style& s) {
   }
 }
 
-struct PantsSpec {
-  PantsShape shape;
-  Style style;
-};
-
-const PantsSpec kPants[kWardrobePieces] = {
+const Piece<PantsShape> kPants[kWardrobePieces] = {
     {kTrousers, {kNavy, kNavy, kSolid, kBlack}},
     {kShorts, {kOrange, kWhite, kSolid, kBrown}},
     {kSkirt, {kPink, kWhite, kDots, kRed}},
@@ -1625,12 +1617,7 @@ void paint_left_shoe(cairo_t* cr, ShoeShape sh, const Style& s) {
   }
 }
 
-struct ShoeSpec {
-  ShoeShape shape;
-  Style style;
-};
-
-const ShoeSpec kShoes[kWardrobePieces] = {
+const Piece<ShoeShape> kShoes[kWardrobePieces] = {
     {kSneaker, {kRed, kRed, kSolid, kWhite}},
     {kBoot, {kBrown, kBrown, kSolid, kTan}},
     {kSandal, {kTan, kTan, kSolid, kBrown}},
