@@ -78,7 +78,7 @@ ALenum gxtkAudio::FormatFor(int bytesPerSample, int channelCount) {
 
 gxtkSample* gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
   int length = 0, channelCount = 0, format = 0, hertz = 0;
-  unsigned char* data = BBGlfwGame::_glfwGame->LoadAudioData(path, &length, &channelCount, &format, &hertz);
+  unsigned char* data = BBGame::_game->LoadAudioData(path, &length, &channelCount, &format, &hertz);
   if (!data) return nullptr;
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);

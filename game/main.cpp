@@ -2,6 +2,5 @@
 #include "host/host.h"
 
 int main(int argc, char** argv) {
-    BBGorvanGame::Main(argc, (const char**)argv);
-    return 0;
+    return bb_host_main(argc, (const char**)argv);
 }

@@ -1,32 +1,23 @@
 #include "graphics/gl_table.h"
 
-#include <GLFW/glfw3.h>
-
 #include "host/host.h"
 
 namespace {
 
-// The window is the host's when it has one (so a host with a stand-in window
-// seam is asked too), otherwise the GLFW window whose context is current.
+// The window is the host's window seam; without one there is no window.
 BBHostWindow* HostWindow() {
-  BBGlfwGame* host = BBGlfwGame::_glfwGame;
+  BBGame* host = BBGame::_game;
   return host ? host->HostWindow() : nullptr;
 }
 
 void RealGetWindowSize(int* width, int* height) {
   if (BBHostWindow* w = HostWindow()) return w->GetWindowSize(width, height);
-  GLFWwindow* window = glfwGetCurrentContext();
-  if (!window) {
-    *width = 0;
-    *height = 0;
-    return;
-  }
-  glfwGetWindowSize(window, width, height);
+  *width = 0;
+  *height = 0;
 }
 
 void RealSwapBuffers() {
-  if (BBHostWindow* w = HostWindow()) return w->SwapBuffers();
-  if (GLFWwindow* window = glfwGetCurrentContext()) glfwSwapBuffers(window);
+  if (BBHostWindow* w = HostWindow()) w->SwapBuffers();
 }
 
 }  // namespace

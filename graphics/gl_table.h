@@ -2,8 +2,7 @@
 //
 // gxtkGraphics and gxtkSurface never call OpenGL (or the window system)
 // directly: every call goes through the global table `gxtkGL`, which starts out
-// pointing at the real OpenGL 1.x functions and at the GLFW window whose
-// context is current. Tests and benchmarks swap the table for a recorder
+// pointing at the real OpenGL 1.x functions and at the host's window. Tests and benchmarks swap the table for a recorder
 // (graphics/gl_recorder.h, library zorbel_gl_recorder) that counts draw calls
 // and captures their arguments without a driver:
 //
@@ -13,8 +12,8 @@
 //                              // ~GLRecorder puts the previous table back
 //
 // Code that needs the real table explicitly can use gxtkRealGLTable(). The
-// window size and buffer swap go to the host's window seam (BBHostWindow) when
-// the host has one, otherwise to the GLFW window whose context is current.
+// window size and buffer swap go to the host's window seam (BBHostWindow);
+// without a host window the size is 0 x 0 and the swap does nothing.
 #pragma once
 
 #include <GL/gl.h>
@@ -63,5 +62,5 @@ struct gxtkGLTable {
 // The table the device calls through. Starts as gxtkRealGLTable().
 extern gxtkGLTable gxtkGL;
 
-// The real OpenGL functions plus GLFW's current-context window.
+// The real OpenGL functions plus the host's window.
 gxtkGLTable gxtkRealGLTable();

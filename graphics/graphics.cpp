@@ -289,7 +289,7 @@ gxtkSurface* gxtkGraphics::LoadSurface(String path) {
 
 gxtkSurface* gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
   int w = 0, h = 0, d = 0;
-  unsigned char* data = BBGlfwGame::_glfwGame->LoadImageData(path, &w, &h, &d);
+  unsigned char* data = BBGame::_game->LoadImageData(path, &w, &h, &d);
   if (!data) return nullptr;
   surface->SetData(data, w, h, d);
   return surface;

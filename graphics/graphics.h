@@ -13,7 +13,7 @@
 // gxtkSurface is one OpenGL texture holding one image, premultiplied by alpha.
 //
 // LoadSurface and LoadSurface__UNSAFE__ decode through the host
-// (BBGlfwGame::_glfwGame->LoadImageData), so a host must exist; the pixel
+// (BBGame::_game->LoadImageData), so a host must exist; the pixel
 // buffer it returns is owned by the surface and released with free().
 //
 // Both are collected objects (they derive from Object). Every OpenGL and

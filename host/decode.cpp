@@ -47,7 +47,7 @@ unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* he
     return reinterpret_cast<unsigned char*>(buf);
 }
 
-unsigned char* BBGlfwGame::LoadImageData(String path, int* width, int* height, int* components) {
+unsigned char* BBGame::LoadImageData(String path, int* width, int* height, int* components) {
     FILE* f = OpenFile(path, String("rb"));
     if (!f) return nullptr;
     unsigned char* pixels = stbi_load_from_file(f, width, height, components, 0);
@@ -56,8 +56,8 @@ unsigned char* BBGlfwGame::LoadImageData(String path, int* width, int* height, i
     return pixels;
 }
 
-unsigned char* BBGlfwGame::LoadAudioData(String path, int* length, int* channels, int* format,
-                                         int* hertz) {
+unsigned char* BBGame::LoadAudioData(String path, int* length, int* channels, int* format,
+                                     int* hertz) {
     FILE* f = OpenFile(path, String("rb"));
     if (!f) return nullptr;
     String lower = path.ToLower();

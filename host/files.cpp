@@ -153,3 +153,14 @@ String bb_data_FixDataPath(String path) {
     if (path.StartsWith(String("./")) || path.StartsWith(String("/"))) return path;
     return String("gorvan://data/") + path;
 }
+
+String bb_host_LocalFilePath(String path) {
+    static const String kScheme("gorvan:");
+    static const String kData("gorvan://data/"), kInternal("gorvan://internal/"),
+        kExternal("gorvan://external/");
+    if (!path.StartsWith(kScheme)) return path;
+    if (path.StartsWith(kData)) return String("./data/") + path.Slice(kData.Length());
+    if (path.StartsWith(kInternal)) return String("./internal/") + path.Slice(kInternal.Length());
+    if (path.StartsWith(kExternal)) return String("./external/") + path.Slice(kExternal.Length());
+    return String();
+}

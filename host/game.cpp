@@ -5,7 +5,7 @@ BBGame* BBGame::_game = nullptr;
 
 BBGame::BBGame()
     : _delegate(nullptr), _keyboardEnabled(false), _updateRate(0), _started(false),
-      _suspended(false) {
+      _suspended(false), _hostWindow(nullptr) {
     _game = this;
 }
 

@@ -1,31 +1,36 @@
-// The desktop host: process entry, the window, the fixed-rate main loop, the
-// event flow into the game, input translation, files and media decoding.
+// What every host shares: the event flow into the game, files and the state
+// file, image and sound decoding, and the seams a backend's main loop reads
+// the clock and the window through. Each backend lives in a folder of its own
+// and supplies the window, the main loop, input translation and the process
+// entry: host/glfw/ on the desktop (GLFW 3), host/web/ in the browser
+// (Emscripten).
 //
 // Class layout
 //   BBGame          the platform-neutral host: flags, delegate, host events
 //                   (each guarded, trapped and followed by one collection
-//                   step), files and the state file.
-//   BBGlfwGame      the desktop host on GLFW 3: main loop (Run), clock,
-//                   input callbacks, joystick, image and sound decoding.
-//   BBGorvanGame    the class the entry point builds; window set-up and Main.
+//                   step), files and the state file, image and sound
+//                   decoding, the window seam.
+//   BBGlfwGame      the desktop host (host/glfw/glfw_host.h).
+//   BBWebGame       the browser host (host/web/web_host.h).
 //
-// GLFW 3 stands in for the version-2 interface the rest of the program was
-// written against. Everything the rest of the program sees keeps the
-// version-2 behaviour: key repeats arrive as presses, keys arrive in the
-// framework's key numbering (host/keys.h), mouse positions are whole window
-// pixels, and the window's close button does not close the window but
-// delivers a press and a release of key 432.
+// Every backend keeps the behaviour the rest of the program was written
+// against: key repeats arrive as presses, keys arrive in the framework's key
+// numbering (host/keys.h), mouse positions are whole window pixels, and a
+// request to close the window does not close it but delivers a press and a
+// release of key 432.
 //
 // Seams for tests
 //   BBHostClock   every read of the clock (Run, SetUpdateRate, Millisecs) and
 //                 every sleep of the loop.
-//   BBHostWindow  every window-system call of the loop and the input code
-//                 (poll, wait, opened/active/iconified, cursor, joysticks).
-//   BBGlfwGame::SetClock / SetHostWindow replace them; the defaults are the
+//   BBHostWindow  every window-system call of the loop, the input code and the
+//                 graphics device (poll, wait, opened/active/iconified,
+//                 cursor, size, buffer swap, joysticks).
+//   SetClock (on a backend) / SetHostWindow replace them; the defaults are the
 //   real ones. Neither is owned by the host: the caller keeps it alive.
 //
 // Programs supply bbInit() and bbMain(): the host declares them and calls
-// them from bb_std_main, but never defines them.
+// them from bb_std_main, but never defines them. game/main.cpp hands the
+// process to bb_host_main, which the linked backend defines.
 #ifndef ZORBEL_HOST_HOST_H
 #define ZORBEL_HOST_HOST_H
 
@@ -33,7 +38,7 @@
 
 #include "runtime/runtime.h"
 
-struct GLFWwindow;
+class BBHostWindow;
 
 // ---------------------------------------------------------------------------
 // Receiver of host events: the framework's c_GameDelegate derives from it.
@@ -75,7 +80,7 @@ public:
     virtual int UpdateRate();
     virtual bool Started();
     virtual bool Suspended();
-    virtual int Millisecs();  // 0 here; BBGlfwGame reads its clock
+    virtual int Millisecs();  // 0 here; a backend reads its clock
 
     // The state file "./.gorvanstate", UTF-8 without a mark. SaveState writes
     // a temporary file in the same folder and renames it over the old one,
@@ -88,7 +93,7 @@ public:
     // A whole text file (byte-order marks honoured), or the empty string.
     virtual String LoadString(String path);
 
-    // false here; BBGlfwGame reads the joystick.
+    // false here; a backend reads the joystick.
     virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                               Array<bool> buttons);
 
@@ -101,6 +106,23 @@ public:
     // for an existing empty file), its size in *length; null when it cannot
     // be opened. Sets gc_force_sweep.
     virtual unsigned char* LoadData(String path, int* length);
+
+    // Image file to pixels through stb_image, in the file's own component
+    // count (1 grey, 2 grey+alpha, 3 RGB, 4 RGBA), rows top to bottom.
+    // Null when the file cannot be opened or decoded. The caller frees the
+    // buffer with free(). Sets gc_force_sweep whenever the file opened.
+    virtual unsigned char* LoadImageData(String path, int* width, int* height, int* components);
+    // ".wav" (integer PCM, host/wav.h) or ".ogg" (stb_vorbis, 16-bit) file,
+    // extension matched in any case, to interleaved PCM; see host/wav.h for
+    // the outputs. Null on any failure. The caller frees the buffer with
+    // free(). Sets gc_force_sweep whenever the file opened.
+    virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format,
+                                         int* hertz);
+
+    // The window seam (see BBHostWindow); null means no window. The graphics
+    // device asks it for the window size and the buffer swap.
+    void SetHostWindow(BBHostWindow* window) { _hostWindow = window; }
+    BBHostWindow* HostWindow() { return _hostWindow; }
 
     // An exception escaped an event: "Gorvan Runtime Error : Uncaught Gorvan
     // Exception" and exit code -1.
@@ -136,11 +158,12 @@ public:
     int _updateRate;
     bool _started;
     bool _suspended;
+    BBHostWindow* _hostWindow;
 };
 
 // ---------------------------------------------------------------------------
-// Clock seam. Time() is seconds as a double since GLFW was initialised by the
-// window set-up (the loop reads it afresh at every comparison).
+// Clock seam. Time() is seconds as a double since the backend's window set-up
+// (the loop reads it afresh at every comparison).
 // SleepUntil(t) returns at time t or as soon after it as it can; it returns
 // at once when t is not in the future.
 class BBHostClock {
@@ -150,32 +173,14 @@ public:
     virtual void SleepUntil(double t) = 0;
 };
 
-// The real clock: CLOCK_MONOTONIC, sleeping to absolute deadlines with a
-// 1 ns timer slack and a short final spin, so updates start within a few
-// microseconds of their due time without keeping a core busy.
-class BBGlfwClock : public BBHostClock {
-public:
-    BBGlfwClock();
-    double Time() override;
-    void SleepUntil(double t) override;
-    // Restarts the clock at 0 (the window set-up calls it after glfwInit).
-    void Reset();
-    // The process-wide instance the hosts use by default.
-    static BBGlfwClock* Instance();
-    // Seconds before a deadline at which sleeping stops and spinning starts.
-    static double spinSeconds;
-
-private:
-    long long base_;  // monotonic nanoseconds at time 0
-};
-
+// ---------------------------------------------------------------------------
 // Window seam: the window-system calls of the loop and the input code.
 class BBHostWindow {
 public:
     virtual ~BBHostWindow() {}
     // Loop start: key repeat on, no automatic polling, install the key,
     // character, mouse button, mouse position and window close callbacks
-    // (they call the BBGlfwGame::On* translators of the current host).
+    // (they call the input translators of the current host).
     virtual void InstallCallbacks() = 0;
     virtual void PollEvents() = 0;  // callbacks run inside
     virtual void WaitEvents() = 0;  // blocks until the window system has an event
@@ -193,126 +198,24 @@ public:
     virtual int JoystickButtons(int port, unsigned char* buttons, int max) = 0;
 };
 
-// The real window seam over one GLFW 3 window.
-class BBGlfwWindow : public BBHostWindow {
-public:
-    explicit BBGlfwWindow(GLFWwindow* window) : window_(window) {}
-    void InstallCallbacks() override;
-    void PollEvents() override;
-    void WaitEvents() override;
-    bool Opened() override;
-    bool Active() override;
-    bool Iconified() override;
-    void GetMousePos(int* x, int* y) override;
-    void GetWindowSize(int* width, int* height) override;
-    void SwapBuffers() override;
-    bool JoystickPresent(int port) override;
-    int JoystickAxes(int port, float* axes, int max) override;
-    int JoystickButtons(int port, unsigned char* buttons, int max) override;
-    GLFWwindow* Handle() const { return window_; }
-
-private:
-    GLFWwindow* window_;
-    // Focus and iconified state, kept by GLFW's focus and iconify callbacks
-    // once InstallCallbacks has run, so the loop's queries cost no round
-    // trip to the window system.
-    bool tracking_ = false;
-    bool focused_ = false;
-    bool iconified_ = false;
-    static void FocusCallback(GLFWwindow* window, int focused);
-    static void IconifyCallback(GLFWwindow* window, int iconified);
-};
-
-// ---------------------------------------------------------------------------
-class BBGlfwGame : public BBGame {
-public:
-    BBGlfwGame();
-    ~BBGlfwGame() override;
-
-    // Stores the rate; when it is not 0 also sets _updatePeriod = 1 / rate
-    // and _nextUpdate = now + _updatePeriod. 0 leaves the timing alone.
-    void SetUpdateRate(int updateRate) override;
-    // Clock seconds x 1000, truncated.
-    int Millisecs() override;
-    // Joystick at `port`: false (arrays untouched) when there is none;
-    // otherwise fills joyx/joyy/joyz[0..1] by the reported axis count
-    //   4 axes: a0 a1 a3 a2 0 0   5 axes: a0 a1 a4 a3 a2 0
-    //   other:  a0 a1 a3 a4 a2 a5 (order joyx0 joyy0 joyx1 joyy1 joyz0 joyz1)
-    // and sets buttons[i] for each reported button i that is pressed.
-    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
-                      Array<bool> buttons) override;
-    // "gorvan://data/", "gorvan://internal/", "gorvan://external/" become
-    // "./data/", "./internal/", "./external/"; any other "gorvan:" path ""
-    // (no file); everything else is unchanged.
-    String PathToFilePath(String path) override;
-
-    // Image file to pixels through stb_image, in the file's own component
-    // count (1 grey, 2 grey+alpha, 3 RGB, 4 RGBA), rows top to bottom.
-    // Null when the file cannot be opened or decoded. The caller frees the
-    // buffer with free(). Sets gc_force_sweep whenever the file opened.
-    virtual unsigned char* LoadImageData(String path, int* width, int* height, int* components);
-    // ".wav" (integer PCM, host/wav.h) or ".ogg" (stb_vorbis, 16-bit) file,
-    // extension matched in any case, to interleaved PCM; see host/wav.h for
-    // the outputs. Null on any failure. The caller frees the buffer with
-    // free(). Sets gc_force_sweep whenever the file opened.
-    virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format,
-                                         int* hertz);
-
-    // The main loop; returns when the window is no longer open.
-    virtual void Run();
-
-    // Input from the window system, numbered as GLFW 3 numbers it. The real
-    // callbacks call these; tests may call them directly.
-    void OnKey(int key, int action);  // action: 0 release, 1 press, 2 repeat
-    void OnChar(int codepoint);
-    void OnMouseButton(int button, int action);
-    void OnMousePos(int x, int y);
-    void OnWindowClose();  // the window stays open
-
-    // Seams (see BBHostClock / BBHostWindow); null restores the default
-    // clock / means no window.
-    void SetClock(BBHostClock* clock);
-    BBHostClock* Clock() { return _clock; }
-    void SetHostWindow(BBHostWindow* window) { _hostWindow = window; }
-    BBHostWindow* HostWindow() { return _hostWindow; }
-
-    // The GLFW window opened by the window set-up (null before it).
-    static GLFWwindow* GlfwWindow();
-
-    static BBGlfwGame* _glfwGame;  // the one desktop host
-
-    bool _iconified;
-    double _nextUpdate;
-    double _updatePeriod;
-    BBHostClock* _clock;
-    BBHostWindow* _hostWindow;
-};
-
-// ---------------------------------------------------------------------------
-class BBGorvanGame : public BBGlfwGame {
-public:
-    BBGorvanGame() {}
-
-    // Window set-up: glfwInit, desktop mode, a resizable 480 x 640 window
-    // centred on the desktop and titled "Zorbel" with its OpenGL context
-    // current, the clock restarted, then the host built (stored in _game and
-    // _glfwGame) with the window as its window seam. On failure prints
-    // "glfwInit failed" or "glfwOpenWindow failed" and exits with -1.
-    // Test drivers call this and then drive the host's events themselves.
-    static BBGorvanGame* SetUpWindow();
-
-    // SetUpWindow, bb_std_main (an escaped exception goes to Die), Run when
-    // a delegate was registered, then glfwTerminate and exit code 0.
-    [[noreturn]] static void Main(int argc, const char** argv);
-};
-
 // Bare asset name to data path: a path whose first '/' is that of its first
 // ":/" (a scheme or a drive), or one beginning "./" or "/", is returned as it
 // is; anything else gets "gorvan://data/" in front.
 String bb_data_FixDataPath(String path);
 
+// "gorvan://data/", "gorvan://internal/", "gorvan://external/" become
+// "./data/", "./internal/", "./external/"; any other "gorvan:" path ""
+// (no file); everything else is unchanged. The mapping of the hosts that
+// keep their files in the current folder.
+String bb_host_LocalFilePath(String path);
+
 // Runtime start: signal handlers, gc_init1, bbInit, gc_init2, bbMain.
 int bb_std_main(int argc, const char** argv);
+
+// The process entry of the linked backend: sets up its window, runs
+// bb_std_main and then the main loop. Does not return to the caller on the
+// desktop; in the browser it returns while the page goes on running the game.
+int bb_host_main(int argc, const char** argv);
 
 // Defined by the program, not by the host: bbInit sets every program
 // global; bbMain creates the application object (which registers the

@@ -1,6 +1,6 @@
-// Keyboard translation: GLFW 3 key numbers to the framework's key codes
-// (Windows virtual-key numbers), by way of the version-2 key numbering the
-// program's table was written for.
+// Keyboard translation: the version-2 key numbering every backend translates
+// its own key numbers into, and its table to the framework's key codes
+// (Windows virtual-key numbers).
 #pragma once
 
 // Version-2 key numbers of the special keys (GLFW_KEY_SPECIAL + n).
@@ -46,14 +46,9 @@ enum {
 // Key code of the window's close button.
 enum { KEY_CLOSE = 432 };
 
-// GLFW 3 key number to the version-2 number of the same key; 0 for keys
-// version 2 did not have.
-int GlfwLegacyKey(int glfwKey);
 // Version-2 key number to framework key code: both shifts 16, both controls
 // 17, digits and letters unchanged, 32..301 through the table; 0 = no event.
 int TranslateLegacyKey(int legacyKey);
-// Both steps: GLFW 3 key number to framework key code (0 = no event).
-int TranslateKey(int glfwKey);
 // Character produced by a key press, by framework key code: 8, 9, 13, 27 as
 // themselves; 33..40 and 45 plus 0x10000; 46 (delete) as 127; else 0.
 int KeyToChar(int key);

@@ -16,7 +16,7 @@
 
 #include "game/app.h"
 #include "graphics/gl_recorder.h"
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 namespace fs = std::filesystem;
 

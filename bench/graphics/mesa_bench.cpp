@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 int bbInit() { return 0; }
 int bbMain() { return 0; }

@@ -16,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 int bbInit() { return 0; }
 int bbMain() { return 0; }

@@ -11,7 +11,7 @@
 
 #include "al_test_util.h"
 #include "audio/audio.h"
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 namespace {
 

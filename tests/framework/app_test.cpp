@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/glfw/glfw_host.h"
 #include "tests/framework/support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 #ifndef ZORBEL_DATA_DIR
 #error "ZORBEL_DATA_DIR must name the generated data folder"

@@ -4,7 +4,7 @@
 #include "graphics/gl_recorder.h"
 #include "graphics/gl_table.h"
 #include "graphics/graphics.h"
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 namespace {
 

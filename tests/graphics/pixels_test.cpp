@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 // A clock that moves only when told to, or when the loop sleeps.
 class FakeClock : public BBHostClock {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 #include "host/keys.h"
 
 // ---------------------------------------------------------------------------
@@ -155,8 +155,7 @@ BBGlfwGame::BBGlfwGame()
     : _iconified(false),
       _nextUpdate(0),
       _updatePeriod(0),
-      _clock(BBGlfwClock::Instance()),
-      _hostWindow(nullptr) {
+      _clock(BBGlfwClock::Instance()) {
     _glfwGame = this;
 }
 
@@ -207,16 +206,7 @@ bool BBGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Ar
     return true;
 }
 
-String BBGlfwGame::PathToFilePath(String path) {
-    static const String kScheme("gorvan:");
-    static const String kData("gorvan://data/"), kInternal("gorvan://internal/"),
-        kExternal("gorvan://external/");
-    if (!path.StartsWith(kScheme)) return path;
-    if (path.StartsWith(kData)) return String("./data/") + path.Slice(kData.Length());
-    if (path.StartsWith(kInternal)) return String("./internal/") + path.Slice(kInternal.Length());
-    if (path.StartsWith(kExternal)) return String("./external/") + path.Slice(kExternal.Length());
-    return String();
-}
+String BBGlfwGame::PathToFilePath(String path) { return bb_host_LocalFilePath(path); }
 
 // ---------------------------------------------------------------------------
 // Input

@@ -7,7 +7,7 @@
 #include <malloc.h>
 #endif
 
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 namespace {
 GLFWwindow* gWindow = nullptr;
@@ -75,11 +75,4 @@ void BBGorvanGame::Main(int argc, const char** argv) {
     std::exit(0);
 }
 
-int bb_std_main(int, const char**) {
-    bb_install_signal_handlers();
-    gc_init1();
-    bbInit();
-    gc_init2();
-    bbMain();
-    return 0;
-}
+int bb_host_main(int argc, const char** argv) { BBGorvanGame::Main(argc, argv); }

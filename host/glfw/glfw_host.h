@@ -1,0 +1,134 @@
+// The desktop host on GLFW 3: the clock, the window, the fixed-rate main loop,
+// input translation from GLFW's numbering and the process entry.
+//
+// GLFW 3 stands in for the version-2 interface the rest of the program was
+// written against; GLFW's key numbers pass through the version-2 numbering
+// on their way to the framework's codes (host/keys.h).
+#ifndef ZORBEL_HOST_GLFW_GLFW_HOST_H
+#define ZORBEL_HOST_GLFW_GLFW_HOST_H
+
+#include "host/host.h"
+
+struct GLFWwindow;
+
+// The real clock: CLOCK_MONOTONIC, sleeping to absolute deadlines with a
+// 1 ns timer slack and a short final spin, so updates start within a few
+// microseconds of their due time without keeping a core busy.
+class BBGlfwClock : public BBHostClock {
+public:
+    BBGlfwClock();
+    double Time() override;
+    void SleepUntil(double t) override;
+    // Restarts the clock at 0 (the window set-up calls it after glfwInit).
+    void Reset();
+    // The process-wide instance the hosts use by default.
+    static BBGlfwClock* Instance();
+    // Seconds before a deadline at which sleeping stops and spinning starts.
+    static double spinSeconds;
+
+private:
+    long long base_;  // monotonic nanoseconds at time 0
+};
+
+// The real window seam over one GLFW 3 window.
+class BBGlfwWindow : public BBHostWindow {
+public:
+    explicit BBGlfwWindow(GLFWwindow* window) : window_(window) {}
+    void InstallCallbacks() override;
+    void PollEvents() override;
+    void WaitEvents() override;
+    bool Opened() override;
+    bool Active() override;
+    bool Iconified() override;
+    void GetMousePos(int* x, int* y) override;
+    void GetWindowSize(int* width, int* height) override;
+    void SwapBuffers() override;
+    bool JoystickPresent(int port) override;
+    int JoystickAxes(int port, float* axes, int max) override;
+    int JoystickButtons(int port, unsigned char* buttons, int max) override;
+    GLFWwindow* Handle() const { return window_; }
+
+private:
+    GLFWwindow* window_;
+    // Focus and iconified state, kept by GLFW's focus and iconify callbacks
+    // once InstallCallbacks has run, so the loop's queries cost no round
+    // trip to the window system.
+    bool tracking_ = false;
+    bool focused_ = false;
+    bool iconified_ = false;
+    static void FocusCallback(GLFWwindow* window, int focused);
+    static void IconifyCallback(GLFWwindow* window, int iconified);
+};
+
+// ---------------------------------------------------------------------------
+class BBGlfwGame : public BBGame {
+public:
+    BBGlfwGame();
+    ~BBGlfwGame() override;
+
+    // Stores the rate; when it is not 0 also sets _updatePeriod = 1 / rate
+    // and _nextUpdate = now + _updatePeriod. 0 leaves the timing alone.
+    void SetUpdateRate(int updateRate) override;
+    // Clock seconds x 1000, truncated.
+    int Millisecs() override;
+    // Joystick at `port`: false (arrays untouched) when there is none;
+    // otherwise fills joyx/joyy/joyz[0..1] by the reported axis count
+    //   4 axes: a0 a1 a3 a2 0 0   5 axes: a0 a1 a4 a3 a2 0
+    //   other:  a0 a1 a3 a4 a2 a5 (order joyx0 joyy0 joyx1 joyy1 joyz0 joyz1)
+    // and sets buttons[i] for each reported button i that is pressed.
+    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                      Array<bool> buttons) override;
+    // bb_host_LocalFilePath: files in the current folder.
+    String PathToFilePath(String path) override;
+
+    // The main loop; returns when the window is no longer open.
+    virtual void Run();
+
+    // Input from the window system, numbered as GLFW 3 numbers it. The real
+    // callbacks call these; tests may call them directly.
+    void OnKey(int key, int action);  // action: 0 release, 1 press, 2 repeat
+    void OnChar(int codepoint);
+    void OnMouseButton(int button, int action);
+    void OnMousePos(int x, int y);
+    void OnWindowClose();  // the window stays open
+
+    // Clock seam (see BBHostClock); null restores the default clock.
+    void SetClock(BBHostClock* clock);
+    BBHostClock* Clock() { return _clock; }
+
+    // The GLFW window opened by the window set-up (null before it).
+    static GLFWwindow* GlfwWindow();
+
+    static BBGlfwGame* _glfwGame;  // the one desktop host
+
+    bool _iconified;
+    double _nextUpdate;
+    double _updatePeriod;
+    BBHostClock* _clock;
+};
+
+// ---------------------------------------------------------------------------
+class BBGorvanGame : public BBGlfwGame {
+public:
+    BBGorvanGame() {}
+
+    // Window set-up: glfwInit, desktop mode, a resizable 480 x 640 window
+    // centred on the desktop and titled "Zorbel" with its OpenGL context
+    // current, the clock restarted, then the host built (stored in _game and
+    // _glfwGame) with the window as its window seam. On failure prints
+    // "glfwInit failed" or "glfwOpenWindow failed" and exits with -1.
+    // Test drivers call this and then drive the host's events themselves.
+    static BBGorvanGame* SetUpWindow();
+
+    // SetUpWindow, bb_std_main (an escaped exception goes to Die), Run when
+    // a delegate was registered, then glfwTerminate and exit code 0.
+    [[noreturn]] static void Main(int argc, const char** argv);
+};
+
+// GLFW 3 key number to the version-2 number of the same key; 0 for keys
+// version 2 did not have.
+int GlfwLegacyKey(int glfwKey);
+// Both steps: GLFW 3 key number to framework key code (0 = no event).
+int TranslateKey(int glfwKey);
+
+#endif
