@@ -11,10 +11,9 @@
 
 #include "host/grow.h"
 #include "host/host.h"
+#include "host/paths.h"
 
 namespace {
-
-const char kStateFile[] = "./.gorvanstate";
 
 // UTF-16 name to the UTF-8 bytes the file system takes. Surrogate pairs
 // become one four-byte sequence; a lone surrogate is encoded as it stands.
@@ -114,7 +113,10 @@ int BBGame::SaveState(String state) {
     // New text into a temporary file beside the state file, flushed to the
     // disk, then renamed over it: the old state stays whole until the new
     // one is complete.
-    char tmp[] = "./.gorvanstate.XXXXXX";
+    const std::string stateFile = bb_state_file_for_writing();
+    if (stateFile.empty()) return -1;
+    std::string tmpName = stateFile + ".XXXXXX";
+    char* tmp = &tmpName[0];
     int fd = ::mkstemp(tmp);
     if (fd < 0) return -1;
     mode_t mask = ::umask(0);
@@ -132,7 +134,7 @@ int BBGame::SaveState(String state) {
         ::unlink(tmp);
         return -2;
     }
-    if (::rename(tmp, kStateFile) != 0) {
+    if (::rename(tmp, stateFile.c_str()) != 0) {
         ::unlink(tmp);
         return -1;
     }
@@ -140,7 +142,7 @@ int BBGame::SaveState(String state) {
 }
 
 String BBGame::LoadState() {
-    FILE* f = std::fopen(kStateFile, "rb");
+    FILE* f = std::fopen(bb_state_file_for_reading().c_str(), "rb");
     if (!f) return String();
     String text = String::Load(f);
     std::fclose(f);

@@ -8,6 +8,7 @@
 
 #include "host/host.h"
 #include "host/keys.h"
+#include "host/paths.h"
 
 // ---------------------------------------------------------------------------
 // Clock
@@ -207,21 +208,70 @@ bool BBGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Ar
     return true;
 }
 
+namespace {
+// A file inside a folder of the locations ("./data" + "a.png" ->
+// "./data/a.png"). The folder's UTF-8 name is decoded once per folder; the
+// file system gets the same bytes back when the path is opened.
+String FolderPath(const std::string& folder, const String& rest) {
+    static std::string lastFolder[2];
+    static String lastText[2];
+    int slot = lastFolder[0] == folder ? 0 : lastFolder[1] == folder ? 1 : -1;
+    if (slot < 0) {
+        slot = lastFolder[0].empty() ? 0 : 1;
+        lastFolder[slot] = folder;
+        lastText[slot] = String::Load(reinterpret_cast<const unsigned char*>(folder.data()),
+                                      int(folder.size()));
+    }
+    return lastText[slot] + String("/") + rest;
+}
+}  // namespace
+
 String BBGlfwGame::PathToFilePath(String path) {
     static const String kScheme("gorvan:");
     static const String kData("gorvan://data/"), kInternal("gorvan://internal/"),
         kExternal("gorvan://external/");
     if (!path.StartsWith(kScheme)) return path;
-    if (path.StartsWith(kData)) return String("./data/") + path.Slice(kData.Length());
-    if (path.StartsWith(kInternal)) return String("./internal/") + path.Slice(kInternal.Length());
-    if (path.StartsWith(kExternal)) return String("./external/") + path.Slice(kExternal.Length());
+    const BBHostLocations& at = bb_locations();
+    if (path.StartsWith(kData)) return FolderPath(at.dataDir, path.Slice(kData.Length()));
+    if (path.StartsWith(kInternal))
+        return FolderPath(at.stateDir, String("internal/") + path.Slice(kInternal.Length()));
+    if (path.StartsWith(kExternal))
+        return FolderPath(at.stateDir, String("external/") + path.Slice(kExternal.Length()));
     return String();
 }
 
 // ---------------------------------------------------------------------------
 // Input
 
+namespace {
+// F11: the window fills the monitor it is on, and F11 again brings back the
+// window's earlier place and size.
+struct WindowedPlace {
+    int x = 0, y = 0, width = 480, height = 640;
+};
+
+void ToggleFullScreen(GLFWwindow* window) {
+    static WindowedPlace before;
+    if (!window) return;
+    if (glfwGetWindowMonitor(window)) {
+        glfwSetWindowMonitor(window, nullptr, before.x, before.y, before.width, before.height, 0);
+        return;
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) return;
+    glfwGetWindowPos(window, &before.x, &before.y);
+    glfwGetWindowSize(window, &before.width, &before.height);
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+}  // namespace
+
 void BBGlfwGame::OnKey(int key, int action) {
+    // F11 belongs to the window, not to the game.
+    if (key == GLFW_KEY_F11 && GlfwWindow()) {
+        if (action == GLFW_PRESS) ToggleFullScreen(GlfwWindow());
+        return;
+    }
     int code = TranslateKey(key);
     if (!code) return;
     if (action == GLFW_RELEASE) {
