@@ -267,9 +267,10 @@ void ToggleFullScreen(GLFWwindow* window) {
 }  // namespace
 
 void BBGlfwGame::OnKey(int key, int action) {
-    // F11 belongs to the window, not to the game.
-    if (key == GLFW_KEY_F11 && GlfwWindow()) {
-        if (action == GLFW_PRESS) ToggleFullScreen(GlfwWindow());
+    // F11 belongs to a real window, not to the game.
+    auto* real = dynamic_cast<BBGlfwWindow*>(_hostWindow);
+    if (key == GLFW_KEY_F11 && real && real->Handle()) {
+        if (action == GLFW_PRESS) ToggleFullScreen(real->Handle());
         return;
     }
     int code = TranslateKey(key);
