@@ -11,10 +11,10 @@
 
 #include "host/grow.h"
 #include "host/host.h"
+#include "host/paths.h"
+#include "host/paths.h"
 
 namespace {
-
-const char kStateFile[] = "./.gorvanstate";
 
 // UTF-16 name to the UTF-8 bytes the file system takes. Surrogate pairs
 // become one four-byte sequence; a lone surrogate is encoded as it stands.
@@ -114,7 +114,10 @@ int BBGame::SaveState(String state) {
     // New text into a temporary file beside the state file, flushed to the
     // disk, then renamed over it: the old state stays whole until the new
     // one is complete.
-    char tmp[] = "./.gorvanstate.XXXXXX";
+    const std::string stateFile = bb_state_file_for_writing();
+    if (stateFile.empty()) return -1;
+    std::string tmpName = stateFile + ".XXXXXX";
+    char* tmp = &tmpName[0];
     int fd = ::mkstemp(tmp);
     if (fd < 0) return -1;
     mode_t mask = ::umask(0);
@@ -132,7 +135,7 @@ int BBGame::SaveState(String state) {
         ::unlink(tmp);
         return -2;
     }
-    if (::rename(tmp, kStateFile) != 0) {
+    if (::rename(tmp, stateFile.c_str()) != 0) {
         ::unlink(tmp);
         return -1;
     }
@@ -140,7 +143,7 @@ int BBGame::SaveState(String state) {
 }
 
 String BBGame::LoadState() {
-    FILE* f = std::fopen(kStateFile, "rb");
+    FILE* f = std::fopen(bb_state_file_for_reading().c_str(), "rb");
     if (!f) return String();
     String text = String::Load(f);
     std::fclose(f);
@@ -154,13 +157,34 @@ String bb_data_FixDataPath(String path) {
     return String("gorvan://data/") + path;
 }
 
+namespace {
+// A file inside a folder of the locations ("./data" + "a.png" ->
+// "./data/a.png"). The folder's UTF-8 name is decoded once per folder; the
+// file system gets the same bytes back when the path is opened.
+String FolderPath(const std::string& folder, const String& rest) {
+    static std::string lastFolder[2];
+    static String lastText[2];
+    int slot = lastFolder[0] == folder ? 0 : lastFolder[1] == folder ? 1 : -1;
+    if (slot < 0) {
+        slot = lastFolder[0].empty() ? 0 : 1;
+        lastFolder[slot] = folder;
+        lastText[slot] = String::Load(reinterpret_cast<const unsigned char*>(folder.data()),
+                                      int(folder.size()));
+    }
+    return lastText[slot] + String("/") + rest;
+}
+}  // namespace
+
 String bb_host_LocalFilePath(String path) {
     static const String kScheme("gorvan:");
     static const String kData("gorvan://data/"), kInternal("gorvan://internal/"),
         kExternal("gorvan://external/");
     if (!path.StartsWith(kScheme)) return path;
-    if (path.StartsWith(kData)) return String("./data/") + path.Slice(kData.Length());
-    if (path.StartsWith(kInternal)) return String("./internal/") + path.Slice(kInternal.Length());
-    if (path.StartsWith(kExternal)) return String("./external/") + path.Slice(kExternal.Length());
+    const BBHostLocations& at = bb_locations();
+    if (path.StartsWith(kData)) return FolderPath(at.dataDir, path.Slice(kData.Length()));
+    if (path.StartsWith(kInternal))
+        return FolderPath(at.stateDir, String("internal/") + path.Slice(kInternal.Length()));
+    if (path.StartsWith(kExternal))
+        return FolderPath(at.stateDir, String("external/") + path.Slice(kExternal.Length()));
     return String();
 }

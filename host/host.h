@@ -203,10 +203,11 @@ public:
 // is; anything else gets "gorvan://data/" in front.
 String bb_data_FixDataPath(String path);
 
-// "gorvan://data/", "gorvan://internal/", "gorvan://external/" become
-// "./data/", "./internal/", "./external/"; any other "gorvan:" path ""
-// (no file); everything else is unchanged. The mapping of the hosts that
-// keep their files in the current folder.
+// "gorvan://data/" becomes a file of the data folder in force, and
+// "gorvan://internal/", "gorvan://external/" files of "internal/" and
+// "external/" beside the state file (host/paths.h; run from a build folder:
+// "./data/", "./internal/", "./external/"); any other "gorvan:" path ""
+// (no file); everything else is unchanged.
 String bb_host_LocalFilePath(String path);
 
 // Runtime start: signal handlers, gc_init1, bbInit, gc_init2, bbMain.

@@ -3,11 +3,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "host/glfw/glfw_host.h"
+#include "host/paths.h"
+
+#ifndef ZORBEL_VERSION
+#define ZORBEL_VERSION "0"
+#endif
 
 namespace {
 GLFWwindow* gWindow = nullptr;
@@ -23,6 +31,53 @@ void KeepLargeBlocksInTheHeap() {
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 #endif
+}
+const char kUsage[] =
+    "Usage: zorbel [--help | --version]\n"
+    "Zorbel, a code-breaking puzzle game: find the hidden code of four pegs.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "In the game, F11 switches between full screen and a window.\n";
+
+// --help or --version alone prints and ends the process; anything else given
+// on the command line is an error: usage on standard error, exit code 2.
+bool IsOption(const char* arg) {
+    return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
+}
+
+void HandleCommandLine(int argc, const char** argv) {
+    if (argc < 2) return;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("zorbel " ZORBEL_VERSION "\n", stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    int bad = 1;
+    while (bad < argc && IsOption(argv[bad])) ++bad;
+    if (bad < argc)
+        std::fprintf(stderr, "zorbel: unrecognised argument '%s'\n", argv[bad]);
+    else
+        std::fprintf(stderr, "zorbel: one option at a time\n");
+    std::fputs(kUsage, stderr);
+    std::exit(2);
+}
+
+// The data folder and the state file's place; without a data folder the
+// game cannot show anything, so it says where it looked and stops.
+void FindLocations(const char* argv0) {
+    BBHostLocations at;
+    std::vector<std::string> tried;
+    if (!bb_choose_locations(argv0, &at, &tried)) {
+        std::fprintf(stderr, "zorbel: cannot find the game's data folder. Looked in:\n");
+        for (const std::string& folder : tried) std::fprintf(stderr, "  %s\n", folder.c_str());
+        std::exit(1);
+    }
+    bb_set_locations(at);
 }
 }  // namespace
 
@@ -63,6 +118,8 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
 }
 
 void BBGorvanGame::Main(int argc, const char** argv) {
+    HandleCommandLine(argc, argv);
+    FindLocations(argc > 0 ? argv[0] : nullptr);
     KeepLargeBlocksInTheHeap();
     BBGorvanGame* game = SetUpWindow();
     try {

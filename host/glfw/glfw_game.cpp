@@ -8,6 +8,7 @@
 
 #include "host/glfw/glfw_host.h"
 #include "host/keys.h"
+#include "host/paths.h"
 
 // ---------------------------------------------------------------------------
 // Clock
@@ -211,7 +212,36 @@ String BBGlfwGame::PathToFilePath(String path) { return bb_host_LocalFilePath(pa
 // ---------------------------------------------------------------------------
 // Input
 
+namespace {
+// F11: the window fills the monitor it is on, and F11 again brings back the
+// window's earlier place and size.
+struct WindowedPlace {
+    int x = 0, y = 0, width = 480, height = 640;
+};
+
+void ToggleFullScreen(GLFWwindow* window) {
+    static WindowedPlace before;
+    if (!window) return;
+    if (glfwGetWindowMonitor(window)) {
+        glfwSetWindowMonitor(window, nullptr, before.x, before.y, before.width, before.height, 0);
+        return;
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) return;
+    glfwGetWindowPos(window, &before.x, &before.y);
+    glfwGetWindowSize(window, &before.width, &before.height);
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+}  // namespace
+
 void BBGlfwGame::OnKey(int key, int action) {
+    // F11 belongs to a real window, not to the game.
+    auto* real = dynamic_cast<BBGlfwWindow*>(_hostWindow);
+    if (key == GLFW_KEY_F11 && real && real->Handle()) {
+        if (action == GLFW_PRESS) ToggleFullScreen(real->Handle());
+        return;
+    }
     int code = TranslateKey(key);
     if (!code) return;
     if (action == GLFW_RELEASE) {

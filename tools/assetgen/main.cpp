@@ -2,6 +2,10 @@
 // fonts, sound effects) and a contact sheet of all frames.
 //
 //   zorbel_assetgen <data-dir> [--contact-sheet <png>] [--stamp <file>] [--threads <n>]
+//   zorbel_assetgen --icons <folder>
+//
+// The second form writes only the application icon, at every installed size,
+// into an icon theme folder ("<folder>/hicolor/48x48/apps/zorbel.png", ...).
 //
 // Output is deterministic. Files whose bytes would not change are left alone,
 // so their timestamps stay put and nothing downstream rebuilds needlessly.
@@ -19,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/app_icon.h"
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/catalog.h"
 #include "tools/assetgen/contact_sheet.h"
@@ -82,12 +87,27 @@ bool folder_is_complete(const std::string& data_dir, const std::string& stamp_pa
 void usage() {
   std::fprintf(stderr,
                "usage: zorbel_assetgen <data-dir> [--contact-sheet <png>] [--stamp <file>] "
-               "[--threads <n>] [--verbose] [--repair]\n");
+               "[--threads <n>] [--verbose] [--repair]\n"
+               "       zorbel_assetgen --icons <folder>\n");
+}
+
+int write_icons(const std::string& folder) {
+  int failed = 0;
+  for (int size : app_icon_sizes()) {
+    std::vector<uint8_t> png = app_icon_png(size);
+    if (png.empty() || write_if_changed(fs::path(folder) / app_icon_file(size), png) < 0) {
+      std::fprintf(stderr, "zorbel_assetgen: could not write the %d pixel icon\n", size);
+      ++failed;
+    }
+  }
+  cairo_debug_reset_static_data();
+  return failed ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return write_icons(argv[2]);
   auto t0 = std::chrono::steady_clock::now();
   std::string data_dir, sheet_path, stamp_path;
   bool verbose = false, repair = false;

@@ -1,0 +1,65 @@
+// Where the game's data folder and its state file live.
+//
+// Run from a folder that holds "data" (the build folder, every test), both
+// stay in that folder: "./data/" and "./.gorvanstate", as they always were.
+// Otherwise the game is an installed one: its data is the folder
+// "share/zorbel/data" beside the executable's prefix (found from the
+// executable's real location, so a moved prefix still works), and the state
+// file lives in the player's data home, "$XDG_DATA_HOME/zorbel/" (by default
+// "~/.local/share/zorbel/"), created owner-only on first use.
+//
+// BBHostLocations holds the choice; bb_choose_locations makes it (the only
+// function a platform without installed folders replaces); until the process
+// entry installs one with bb_set_locations, the build-folder choice holds.
+#ifndef ZORBEL_HOST_PATHS_H
+#define ZORBEL_HOST_PATHS_H
+
+#include <string>
+#include <vector>
+
+struct BBHostLocations {
+    std::string dataDir;   // "./data" or an absolute folder, no trailing '/'
+    std::string stateDir;  // folder of the state file: "." or the data home's "zorbel"
+    bool installed = false;
+    // The state file's path: stateDir + "/.gorvanstate".
+    std::string StateFile() const;
+};
+
+// The start folder's choice: "./data" and ".".
+BBHostLocations bb_build_folder_locations();
+
+// The inputs of the choice, read from the process by bb_choose_locations
+// and given directly by tests.
+struct BBLocationInputs {
+    bool startFolderHasData = false;  // "./data" is a folder
+    std::string executable;           // the executable's real path ("" unknown)
+    const char* xdgDataHome = nullptr;
+    const char* home = nullptr;
+};
+
+// The installed data folder for an executable at `executable`
+// ("/p/bin/zorbel" -> "/p/share/zorbel/data"); "" when it has no folder.
+std::string bb_installed_data_dir(const std::string& executable);
+// The player's data home: $XDG_DATA_HOME when it is an absolute path,
+// otherwise $HOME/.local/share; "" when neither is usable.
+std::string bb_user_data_home(const char* xdgDataHome, const char* home);
+
+// The choice from given inputs. False when no data folder exists; `tried`
+// then lists the folders looked at, in order.
+bool bb_choose_locations_from(const BBLocationInputs& in, BBHostLocations* out,
+                              std::vector<std::string>* tried);
+// The same from this process: its start folder, its executable
+// (/proc/self/exe, or argv0 when that cannot be read) and its environment.
+bool bb_choose_locations(const char* argv0, BBHostLocations* out, std::vector<std::string>* tried);
+
+// The locations in force (the build-folder choice until set).
+const BBHostLocations& bb_locations();
+void bb_set_locations(const BBHostLocations& locations);
+
+// The state file's path for reading.
+std::string bb_state_file_for_reading();
+// The state file's path for writing: creates its folder first when it is
+// missing (each new folder owner-only, 0700); "" when that fails.
+std::string bb_state_file_for_writing();
+
+#endif
