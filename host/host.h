@@ -129,6 +129,11 @@ public:
     virtual void MotionEvent(int event, int data, float x, float y, float z);
     virtual void DiscardGraphics();
 
+    // True once after the window system lost the picture on screen (an
+    // exposed or damaged window): the next render must draw even if nothing
+    // changed. Always false here.
+    virtual bool TakeRedrawRequest();
+
     static BBGame* _game;  // the one host (set by the constructor)
 
     BBGameDelegate* _delegate;
@@ -185,6 +190,9 @@ public:
     virtual void GetMousePos(int* x, int* y) = 0;  // whole window pixels
     virtual void GetWindowSize(int* width, int* height) = 0;
     virtual void SwapBuffers() = 0;
+    // True once after the window system asked for the contents to be drawn
+    // again; false for a window that never loses them.
+    virtual bool TakeExposed() { return false; }
     // Joysticks: ports 0 to 15. Axes/Buttons copy at most `max` values and
     // return how many the joystick reports (which may exceed max). Button
     // values are 1 for pressed, 0 for released.
@@ -206,6 +214,7 @@ public:
     void GetMousePos(int* x, int* y) override;
     void GetWindowSize(int* width, int* height) override;
     void SwapBuffers() override;
+    bool TakeExposed() override;
     bool JoystickPresent(int port) override;
     int JoystickAxes(int port, float* axes, int max) override;
     int JoystickButtons(int port, unsigned char* buttons, int max) override;
@@ -219,7 +228,9 @@ private:
     bool tracking_ = false;
     bool focused_ = false;
     bool iconified_ = false;
+    bool exposed_ = false;
     static void FocusCallback(GLFWwindow* window, int focused);
+    static void RefreshCallback(GLFWwindow* window);
     static void IconifyCallback(GLFWwindow* window, int iconified);
 };
 
@@ -245,6 +256,8 @@ public:
     // "./data/", "./internal/", "./external/"; any other "gorvan:" path ""
     // (no file); everything else is unchanged.
     String PathToFilePath(String path) override;
+    // The host window's TakeExposed.
+    bool TakeRedrawRequest() override;
 
     // Image file to pixels through stb_image, in the file's own component
     // count (1 grey, 2 grey+alpha, 3 RGB, 4 RGBA), rows top to bottom.
