@@ -1,6 +1,7 @@
 // Returning the heap's free memory once loading has ended.
 #include "host/heap.h"
 
+#include <cstdlib>  // defines __GLIBC__ where it applies
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

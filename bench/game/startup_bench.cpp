@@ -128,16 +128,21 @@ public:
         error_ = "no frame";
         return 0;
     }
-    // The first menu frame after `after` whose window is at least `minSide`
-    // pixels on its longer side and at most `maxSide`; null after 60 s.
+    // The first menu frame after `after`, following a loading frame, whose
+    // window is at least `minSide` pixels on its longer side and at most
+    // `maxSide`; false after 60 s. `before` receives the frames before it.
     bool WaitMenu(double after, int minSide, int maxSide, Event* menu, std::vector<Event>* before) {
         for (double end = zprobe::Now() + 60; zprobe::Now() < end; zprobe::Sleep(0.005)) {
             std::vector<Event> events = ReadLog(frames_);
             if (before) before->clear();
+            bool loading = false;
             for (const Event& e : events) {
                 if (e.t < after) continue;
                 const int side = e.w > e.h ? e.w : e.h;
-                if (e.kind == "menu" && side >= minSide && side <= maxSide) {
+                // The first frame after a resize shows the old menu at the
+                // new size; the menu that counts follows the loading screen.
+                if (e.kind == "loading" && side >= minSide && side <= maxSide) loading = true;
+                if (loading && e.kind == "menu" && side >= minSide && side <= maxSide) {
                     *menu = e;
                     return true;
                 }
@@ -248,6 +253,7 @@ void BM_ResizeRoundTrip(benchmark::State& state) {
         return;
     }
     double fresh = 0, big = 0, back = 0;
+    Memory backSum;
     int n = 0;
     for (auto _ : state) {
         Session s(screen);
@@ -278,6 +284,10 @@ void BM_ResizeRoundTrip(benchmark::State& state) {
         fresh += m0.rss;
         big += m1.rss;
         back += m2.rss;
+        backSum.textures += m2.textures;
+        backSum.gc += m2.gc;
+        backSum.heapInUse += m2.heapInUse;
+        backSum.heapHeld += m2.heapHeld;
         ++n;
     }
     if (n == 0) return;
@@ -285,6 +295,10 @@ void BM_ResizeRoundTrip(benchmark::State& state) {
     state.counters["at_1600x1200_rss_MiB"] = big / n;
     state.counters["back_rss_MiB"] = back / n;
     state.counters["back_over_fresh"] = back / fresh;
+    state.counters["back_textures_MiB"] = backSum.textures / n;
+    state.counters["back_gc_MiB"] = backSum.gc / n;
+    state.counters["back_heap_in_use_MiB"] = backSum.heapInUse / n;
+    state.counters["back_heap_held_MiB"] = backSum.heapHeld / n;
 }
 
 // Iteration time is the loading time: from the first frame (scale 2) or from
