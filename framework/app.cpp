@@ -46,6 +46,7 @@ int c_App::p_OnResume() { return 0; }
 int c_App::p_OnUpdate() { return 0; }
 int c_App::p_OnLoading() { return 0; }
 int c_App::p_OnRender() { return 0; }
+int c_App::p_FrameUnchanged() { return 0; }
 
 c_GameDelegate::c_GameDelegate() {}
 
@@ -81,6 +82,12 @@ void c_GameDelegate::UpdateGame() {
 }
 
 void c_GameDelegate::RenderGame() {
+    // A still screen costs nothing: when the application reports that the
+    // frame would repeat the one on screen, and the window neither changed
+    // size nor lost its contents, there is no GL work and no swap.
+    const bool lost = bb_app__game && bb_app__game->TakeRedrawRequest();
+    m_graphics->ReadWindowSize();
+    if (!lost && bb_app__app->p_FrameUnchanged()) return;
     m_graphics->BeginRender();
     bb_graphics_BeginRender();
     bb_app__app->p_OnRender();

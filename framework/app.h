@@ -21,6 +21,10 @@ public:
     virtual int p_OnUpdate();
     virtual int p_OnLoading();
     virtual int p_OnRender();
+    // Non-zero when a render now would draw exactly the picture that is
+    // already on screen; the delegate then skips the frame (no drawing, no
+    // buffer swap). The default 0 draws every frame.
+    virtual int p_FrameUnchanged();
 };
 
 // Receives every host event and passes it on to the devices and the application.

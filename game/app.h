@@ -16,6 +16,8 @@
 #ifndef ZORBEL_GAME_APP_H
 #define ZORBEL_GAME_APP_H
 
+#include <vector>
+
 #include "runtime/runtime.h"
 #include "framework/framework.h"
 
@@ -119,6 +121,22 @@ public:
     float m_CreditScroll;
     int m_CreditLine;
 
+    // Images and fonts loaded so far (assets.cpp): a new one can change the
+    // picture while the records stay the same.
+    int m_ImgLoads = 0;
+    // What the last drawn frame was made of (screen.cpp). A render whose
+    // inputs all match it would repeat the picture on screen and is skipped.
+    struct ShownFrame {
+        bool valid = false;
+        int width = 0, height = 0;
+        float cls[4] = {0, 0, 0, 0};
+        float artInvScale = 0;
+        int imgLoads = 0;
+        int drawCount = 0;
+        std::vector<float> records;  // the display list as drawn
+    };
+    ShownFrame m_Shown;
+
     // Capacity of the display list and the size of one record.
     static const int kDrawListFloats = 37500;
     static const int kRecordFloats = 15;
@@ -136,6 +154,7 @@ public:
     int p_OnResume() override;
     int p_OnUpdate() override;
     int p_OnRender() override;
+    int p_FrameUnchanged() override;
 
     // The game's own methods, in this order.
     virtual int p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags); // assets.cpp

@@ -28,6 +28,7 @@ static String zorbel_ArtFile(int artScale, const String& name) {
 int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
     const String file = zorbel_ArtFile(m_ArtScale, name);
+    ++m_ImgLoads;
     gc_assign(m_Img[slot], nullptr);
     gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, frameWidth * m_ArtScale, frameHeight * m_ArtScale,
                                                   frameCount, flags));
@@ -40,6 +41,7 @@ int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, i
 int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
     const String file = zorbel_ArtFile(m_ArtScale, name);
+    ++m_ImgLoads;
     gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, 16 * m_ArtScale, 16 * m_ArtScale, 128, 1));
     m_ImgInfo[3 * slot] = advance;
     m_ImgInfo[3 * slot + 1] = lineHeight;

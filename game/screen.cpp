@@ -1,7 +1,34 @@
 // The render: scale the 640 by 480 virtual screen to cover the window and
 // replay the display list that the last updates wrote.
+//
+// A frame is only drawn when it can differ from the one on screen: the render
+// remembers what it drew (window size, clear colour, art scale, images loaded,
+// the records) and p_FrameUnchanged tells the framework to skip a render whose
+// inputs all match, so a still screen costs no GL work and no buffer swap.
+#include <cstring>
+
 #include "game/app.h"
 #include "game/internal.h"
+
+namespace {
+int RecordFloats(int drawCount) {
+    if (drawCount < 0) return 0;
+    return drawCount > c_MyApp::kDrawListFloats ? c_MyApp::kDrawListFloats : drawCount;
+}
+}  // namespace
+
+int c_MyApp::p_FrameUnchanged() {
+    const ShownFrame& f = m_Shown;
+    if (!f.valid) return 0;
+    if (f.width != bb_graphics_DeviceWidth() || f.height != bb_graphics_DeviceHeight()) return 0;
+    if (f.cls[0] != m_ClsR || f.cls[1] != m_ClsG || f.cls[2] != m_ClsB || f.cls[3] != m_ClsA) return 0;
+    if (f.artInvScale != m_ArtInvScale || f.imgLoads != m_ImgLoads) return 0;
+    if (f.drawCount != m_DrawCount) return 0;
+    const int n = RecordFloats(m_DrawCount);
+    // Bitwise, so that a record holding a NaN still matches itself.
+    if (n > 0 && std::memcmp(f.records.data(), m_DrawList.Data(), sizeof(float) * size_t(n)) != 0) return 0;
+    return 1;
+}
 
 int c_MyApp::p_OnRender() {
     // Render rate.
@@ -73,5 +100,22 @@ int c_MyApp::p_OnRender() {
         }
     }
     bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
+
+    // Remember what this frame was made of. The copy grows to the longest
+    // list drawn so far and is then reused.
+    ShownFrame& f = m_Shown;
+    f.valid = true;
+    f.width = devW;
+    f.height = devH;
+    f.cls[0] = m_ClsR;
+    f.cls[1] = m_ClsG;
+    f.cls[2] = m_ClsB;
+    f.cls[3] = m_ClsA;
+    f.artInvScale = m_ArtInvScale;
+    f.imgLoads = m_ImgLoads;
+    f.drawCount = m_DrawCount;
+    const int n = RecordFloats(m_DrawCount);
+    if (f.records.size() < size_t(n)) f.records.resize(size_t(n));
+    if (n > 0) std::memcpy(f.records.data(), m_DrawList.Data(), sizeof(float) * size_t(n));
     return 0;
 }

@@ -28,6 +28,8 @@ gxtkGraphics::gxtkGraphics() {
 int gxtkGraphics::Width() { return width; }
 int gxtkGraphics::Height() { return height; }
 
+void gxtkGraphics::ReadWindowSize() { gxtkGL.GetWindowSize(&width, &height); }
+
 int gxtkGraphics::BeginRender() {
   gxtkGL.GetWindowSize(&width, &height);
 

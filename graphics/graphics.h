@@ -65,6 +65,8 @@ class gxtkGraphics : public Object {
 
   virtual int Width();
   virtual int Height();
+  // Reads the window size again (Width and Height report it); no GL call.
+  void ReadWindowSize();
   virtual int BeginRender();
   virtual int EndRender();
   virtual int DiscardGraphics();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/grow.h"
+#include "host/heap.h"
 #include "host/host.h"
 #include "host/wav.h"
 
@@ -53,6 +54,7 @@ unsigned char* BBGame::LoadImageData(String path, int* width, int* height, int* 
     unsigned char* pixels = stbi_load_from_file(f, width, height, components, 0);
     std::fclose(f);
     gc_force_sweep = true;
+    bb_heap_NoteLoad();
     return pixels;
 }
 
@@ -69,5 +71,6 @@ unsigned char* BBGame::LoadAudioData(String path, int* length, int* channels, in
     }
     std::fclose(f);
     gc_force_sweep = true;
+    bb_heap_NoteLoad();
     return data;
 }

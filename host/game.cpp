@@ -1,5 +1,6 @@
 // BBGame: flags, the delegate and the host events.
 #include "host/host.h"
+#include "host/heap.h"
 
 BBGame* BBGame::_game = nullptr;
 
@@ -26,6 +27,8 @@ int BBGame::Millisecs() { return 0; }
 bool BBGame::PollJoystick(int, Array<float>, Array<float>, Array<float>, Array<bool>) {
     return false;
 }
+
+bool BBGame::TakeRedrawRequest() { return false; }
 
 void BBGame::Die(ThrowableObject*) { bb_die_uncaught(); }
 
@@ -67,6 +70,7 @@ void BBGame::ResumeGame() {
 void BBGame::UpdateGame() {
     if (!_started || _suspended) return;
     BB_DELIVER(UpdateGame());
+    bb_heap_AfterUpdate();
 }
 
 void BBGame::RenderGame() {

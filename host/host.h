@@ -151,6 +151,11 @@ public:
     virtual void MotionEvent(int event, int data, float x, float y, float z);
     virtual void DiscardGraphics();
 
+    // True once after the window system lost the picture on screen (an
+    // exposed or damaged window): the next render must draw even if nothing
+    // changed. Always false here.
+    virtual bool TakeRedrawRequest();
+
     static BBGame* _game;  // the one host (set by the constructor)
 
     BBGameDelegate* _delegate;
@@ -190,6 +195,9 @@ public:
     virtual void GetMousePos(int* x, int* y) = 0;  // whole window pixels
     virtual void GetWindowSize(int* width, int* height) = 0;
     virtual void SwapBuffers() = 0;
+    // True once after the window system asked for the contents to be drawn
+    // again; false for a window that never loses them.
+    virtual bool TakeExposed() { return false; }
     // Joysticks: ports 0 to 15. Axes/Buttons copy at most `max` values and
     // return how many the joystick reports (which may exceed max). Button
     // values are 1 for pressed, 0 for released.

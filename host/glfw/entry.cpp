@@ -25,7 +25,8 @@ GLFWwindow* gWindow = nullptr;
 // each of them fresh from the system and unmaps it when it is freed, so
 // every load pays for faulting in megabytes of new pages (about ten times
 // the cost of decoding itself). Keeping large blocks in the heap lets the
-// next load reuse the pages the previous one touched.
+// next load reuse the pages the previous one touched; host/heap.cpp gives
+// the free pages back once loading has ended.
 void KeepLargeBlocksInTheHeap() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_MAX, 0);

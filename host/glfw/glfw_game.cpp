@@ -91,6 +91,7 @@ void BBGlfwWindow::InstallCallbacks() {
     iconified_ = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0;
     glfwSetWindowFocusCallback(window_, FocusCallback);
     glfwSetWindowIconifyCallback(window_, IconifyCallback);
+    glfwSetWindowRefreshCallback(window_, RefreshCallback);
     tracking_ = true;
 }
 
@@ -102,6 +103,16 @@ void BBGlfwWindow::FocusCallback(GLFWwindow* window, int focused) {
 void BBGlfwWindow::IconifyCallback(GLFWwindow* window, int iconified) {
     if (auto* self = static_cast<BBGlfwWindow*>(glfwGetWindowUserPointer(window)))
         self->iconified_ = iconified != 0;
+}
+
+void BBGlfwWindow::RefreshCallback(GLFWwindow* window) {
+    if (auto* self = static_cast<BBGlfwWindow*>(glfwGetWindowUserPointer(window))) self->exposed_ = true;
+}
+
+bool BBGlfwWindow::TakeExposed() {
+    const bool exposed = exposed_;
+    exposed_ = false;
+    return exposed;
 }
 
 void BBGlfwWindow::PollEvents() { glfwPollEvents(); }
@@ -208,6 +219,8 @@ bool BBGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Ar
 }
 
 String BBGlfwGame::PathToFilePath(String path) { return bb_host_LocalFilePath(path); }
+
+bool BBGlfwGame::TakeRedrawRequest() { return _hostWindow && _hostWindow->TakeExposed(); }
 
 // ---------------------------------------------------------------------------
 // Input

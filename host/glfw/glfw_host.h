@@ -43,6 +43,7 @@ public:
     void GetMousePos(int* x, int* y) override;
     void GetWindowSize(int* width, int* height) override;
     void SwapBuffers() override;
+    bool TakeExposed() override;
     bool JoystickPresent(int port) override;
     int JoystickAxes(int port, float* axes, int max) override;
     int JoystickButtons(int port, unsigned char* buttons, int max) override;
@@ -56,7 +57,9 @@ private:
     bool tracking_ = false;
     bool focused_ = false;
     bool iconified_ = false;
+    bool exposed_ = false;
     static void FocusCallback(GLFWwindow* window, int focused);
+    static void RefreshCallback(GLFWwindow* window);
     static void IconifyCallback(GLFWwindow* window, int iconified);
 };
 
@@ -80,6 +83,8 @@ public:
                       Array<bool> buttons) override;
     // bb_host_LocalFilePath: files in the current folder.
     String PathToFilePath(String path) override;
+    // The host window's TakeExposed.
+    bool TakeRedrawRequest() override;
 
     // The main loop; returns when the window is no longer open.
     virtual void Run();

@@ -239,3 +239,121 @@ TEST(Replay, ImagesScaleByTheInverseArtScaleAndEmptySlotsAreSkipped) {
     EXPECT_NEAR(minY, 160 - 128 / 3.0, 0.01);
     EXPECT_NEAR(maxY, 160 + 128 / 3.0, 0.01);
 }
+
+namespace {
+
+// Quads drawn in the recorded frame (each is six indices of GL_TRIANGLES).
+int QuadsDrawn(const GLRecorder& rec) {
+    int indices = 0;
+    for (const GLRecorder::Draw& d : rec.draws) {
+        if (d.mode == GL_TRIANGLES) indices += d.count;
+    }
+    return indices / 6;
+}
+
+// A list of three rectangles on screen in a 480 by 640 window, with a
+// recorder that sees only what follows.
+struct StillFrame : Replay {
+    GLRecorder rec;
+    StillFrame() {
+        rec.windowWidth = 480;
+        rec.windowHeight = 640;
+        for (int i = 0; i < 3; ++i) {
+            app->p_SetCol(50.0f * i, 100, 0, 1);
+            app->p_Rect(20.0f * i, 10, 10, 10);
+        }
+        d.Render();
+        rec.ClearLog();
+        rec.loadIdentityCalls = 0;
+    }
+    bool Silent() const {
+        return rec.draws.empty() && rec.clears.empty() && rec.swaps == 0 && rec.loadIdentityCalls == 0 &&
+               rec.texImageCalls == 0 && rec.blendFuncCalls == 0;
+    }
+};
+
+}  // namespace
+
+TEST(FrameSkip, UnchangedFrameIssuesNoGlCallsAndNoSwap) {
+    StillFrame t;
+    for (int i = 0; i < 3; ++i) t.d.Render();
+    EXPECT_TRUE(t.Silent()) << t.rec.draws.size() << " draws, " << t.rec.swaps << " swaps";
+    // Rewriting the same records is no change either.
+    t.app->p_CLS2D(10, 200, 30, 1);
+    for (int i = 0; i < 3; ++i) {
+        t.app->p_SetCol(50.0f * i, 100, 0, 1);
+        t.app->p_Rect(20.0f * i, 10, 10, 10);
+    }
+    t.d.Render();
+    EXPECT_TRUE(t.Silent());
+}
+
+TEST(FrameSkip, SkippedFrameLeavesThePictureOnScreen) {
+    Replay t;
+    t.app->p_SetCol(50, 100, 0, 1);
+    t.app->p_Rect(20, 10, 10, 10);  // device 26.7..40 by 13.3..26.7
+    t.d.Render();
+    t.d.Render();
+    t.d.Render();
+    int px[3];
+    t.d.Pixel(33, 20, px);
+    EXPECT_TRUE(Near(px, 50, 100, 0)) << px[0] << " " << px[1] << " " << px[2];
+    t.d.Pixel(45, 20, px);
+    EXPECT_TRUE(Near(px, 10, 200, 30)) << px[0] << " " << px[1] << " " << px[2];
+}
+
+TEST(FrameSkip, AnyChangeDrawsTheWholeFrameOnce) {
+    struct Case {
+        const char* what;
+        void (*change)(c_MyApp*);
+    };
+    const Case cases[] = {
+        {"one record's colour", [](c_MyApp* a) { a->m_DrawList[c_MyApp::kRecordFloats + 11] = 7; }},
+        {"one record's position", [](c_MyApp* a) { a->m_DrawList[2 * c_MyApp::kRecordFloats + 1] += 0.5f; }},
+        {"a record more", [](c_MyApp* a) { a->p_Rect(300, 300, 5, 5); }},
+        {"a record less", [](c_MyApp* a) { a->m_DrawCount -= c_MyApp::kRecordFloats; }},
+        {"the clear colour", [](c_MyApp* a) { a->m_ClsB = 31; }},
+        {"a newly loaded image", [](c_MyApp* a) { a->p_LoadImg(40, String("parts"), 8, 8, 16, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StillFrame t;
+        c.change(t.app);
+        const int records = t.app->m_DrawCount / c_MyApp::kRecordFloats;
+        t.d.Render();
+        EXPECT_EQ(t.rec.swaps, 1);
+        // The clear rectangle plus every record, not just the changed one.
+        EXPECT_EQ(QuadsDrawn(t.rec), 1 + records);
+        t.rec.ClearLog();
+        t.rec.loadIdentityCalls = 0;
+        t.d.Render();
+        EXPECT_TRUE(t.Silent()) << "the changed frame is drawn only once";
+    }
+}
+
+TEST(FrameSkip, ResizeStillReloadsAndRedraws) {
+    StillFrame t;
+    t.rec.windowWidth = 800;
+    t.rec.windowHeight = 480;
+    t.d.Render();
+    EXPECT_EQ(t.rec.swaps, 1);
+    EXPECT_EQ(t.app->m_LoadStep, 1);
+    EXPECT_EQ(t.app->m_ScaleX, 1.25f);
+    // The clear rectangle covers the new window: -1..801 by -1..481.
+    float maxX = 0, maxY = 0;
+    for (const GLRecorder::Draw& d : t.rec.draws) {
+        for (const GLRecorder::Vertex& v : d.vertices) {
+            maxX = std::max(maxX, v.x);
+            maxY = std::max(maxY, v.y);
+        }
+    }
+    EXPECT_EQ(maxX, 801.0f);
+    EXPECT_EQ(maxY, 481.0f);
+    EXPECT_EQ(QuadsDrawn(t.rec), 4);
+    // The loader runs and draws its screen every update until it is done.
+    t.rec.ClearLog();
+    const int updates = t.d.FinishLoading();
+    EXPECT_EQ(updates, 25);
+    EXPECT_EQ(t.rec.swaps, 25);
+    EXPECT_EQ(t.app->m_ArtScale, 2);
+}
