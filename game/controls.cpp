@@ -310,3 +310,101 @@ int c_MyApp::p_PlaySFX(int sound, float rate, float volume, float pan) {
     bb_audio_SetChannelPan(channel, pan);
     return 0;
 }
+
+// Pad by keys and controllers. The focus ring marks one pad button; the
+// direction keys move it (it stops at the pad's edges), the confirm key enters
+// its peg, the top-row digits 1 to 9 enter a peg directly, and button B takes
+// the last peg back. Each press acts once: it sets the key latch, which holds
+// until every game key is up. The ring shows once any of these keys is used
+// and hides again when the mouse moves or presses, so a mouse player never
+// sees it. While the pause menu is open its keys belong to the menu.
+int c_MyApp::p_DigitKey() {
+    for (int d = 1; d <= 9; ++d) {
+        if (bb_input_KeyDown(48 + d)) return d;
+    }
+    return 0;
+}
+
+int c_MyApp::p_PlacePeg(int n) {
+    if (n < 0 || n > 8 || m_Phase != 1 || m_PegsPlaced > 3) return 0;
+    m_PegPulse[n] = 30;
+    p_PlaySFX(99, 1, 1, 0);
+    m_Guesses[4 * m_Row + m_PegsPlaced] = n + 1;
+    m_PegsPlaced += 1;
+    return 1;
+}
+
+int c_MyApp::p_UndoPeg() {
+    // The fourth peg completes the row at once, so only 1 to 3 can be taken.
+    if (m_Phase != 1 || m_PegsPlaced < 1 || m_PegsPlaced > 3) return 0;
+    m_PegsPlaced -= 1;
+    m_Guesses[4 * m_Row + m_PegsPlaced] = 0;
+    p_PlaySFX(99, 0.6f, 1, 0);
+    return 1;
+}
+
+int c_MyApp::p_PadControls(int bx, int by) {
+    // The mouse moving or pressing hides the ring.
+    const float mx = bb_input_MouseX();
+    const float my = bb_input_MouseY();
+    if (mx != m_RingMouseX || my != m_RingMouseY || m_Touching > 0) m_PadRing = 0;
+    m_RingMouseX = mx;
+    m_RingMouseY = my;
+
+    if (m_Paused == 0) {
+        const int digit = p_DigitKey();
+        const bool up = p_PlayKey(0) != 0, left = p_PlayKey(3) != 0;
+        const bool right = p_PlayKey(5) != 0, down = p_PlayKey(8) != 0;
+        const bool confirm = p_PlayKey(10) != 0, back = p_PlayKey(11) != 0;
+        if (digit || up || left || right || down || confirm || back) m_PadRing = 1;
+        if (m_PadFocus < 0 || m_PadFocus > 8) m_PadFocus = 4;
+        if (m_KeyLatch == 0) {
+            const int col = m_PadFocus % 3;
+            const int row = m_PadFocus / 3;
+            if (digit) {
+                m_KeyLatch = 1;
+                m_PadFocus = digit - 1;
+                p_PlacePeg(digit - 1);
+            } else if (confirm) {
+                m_KeyLatch = 1;
+                p_PlacePeg(m_PadFocus);
+            } else if (back) {
+                m_KeyLatch = 1;
+                p_UndoPeg();
+            } else if (up || left || right || down) {
+                m_KeyLatch = 1;
+                int to = m_PadFocus;
+                if (up && row > 0) to -= 3;
+                else if (down && row < 2) to += 3;
+                else if (left && col > 0) to -= 1;
+                else if (right && col < 2) to += 1;
+                if (to != m_PadFocus) {
+                    m_PadFocus = to;
+                    p_PlaySFX(98, (up || left) ? 0.8f : 1.2f, 0.5f, 0);
+                }
+            }
+        }
+        // The right mouse button takes a peg back too.
+        if (bb_input_MouseHit(1) > 0) p_UndoPeg();
+    }
+
+    // The ring, one pad step in size, over the focused button.
+    if (m_PadRing == 1) {
+        p_SetSize(1.9f);
+        p_SetCol(255, 255, 100, 1);
+        p_DrawImg(97, static_cast<float>(bx + 60 * (m_PadFocus % 3)), static_cast<float>(by + 60 * (m_PadFocus / 3)), 6);
+    }
+
+    // Back button beside the pad, right of its bottom row; like the pad it
+    // takes one press per touch. Dimmed while there is nothing to take back.
+    const bool canUndo = m_Phase == 1 && m_PegsPlaced >= 1 && m_PegsPlaced <= 3;
+    p_SetSize(1.5f);
+    p_SetCol(255, 200, 120, canUndo ? 1.0f : 0.35f);
+    if (p_Button(97, static_cast<float>(bx + 180), static_cast<float>(by + 120), 13) == 1 && m_Touching > 0 &&
+        m_TouchLatch == 0 && canUndo) {
+        m_TouchLatch = 1;
+        p_UndoPeg();
+    }
+    p_ResetDraw();
+    return 0;
+}

@@ -248,3 +248,60 @@ int c_MyApp::p_Game() {
     }
     return 0;
 }
+
+// Counts the codes that fit every judged row. A code fits a row when it would
+// have earned the same number of exact pegs and the same number of pegs of
+// the right kind: the exact count is by position, and exact plus kind is the
+// sum over the kinds of the smaller count in code and guess. Rows are tried
+// in order and a code is dropped at the first row it does not fit, so most
+// codes cost one or two rows.
+int bb_Zorbel_CountPossible(const int* guesses, const int* feedback, int rows) {
+    if (rows <= 0) return kZorbelCodeCount;
+    if (rows > 100) rows = 100;
+    struct Row {
+        int peg[4];
+        int kinds[10];
+        int exact;
+        int common;
+    };
+    Row table[100];
+    for (int r = 0; r < rows; ++r) {
+        Row& row = table[r];
+        for (int k = 0; k < 10; ++k) row.kinds[k] = 0;
+        row.exact = 0;
+        row.common = 0;
+        for (int i = 0; i < 4; ++i) {
+            int p = guesses[4 * r + i];
+            row.peg[i] = p;
+            if (p >= 1 && p <= 9) row.kinds[p] += 1;
+            if (feedback[4 * r + i] == 7) row.exact += 1;
+            if (feedback[4 * r + i] == 7 || feedback[4 * r + i] == 3) row.common += 1;
+        }
+    }
+    int count = 0;
+    int code[4] = {1, 1, 1, 1};
+    for (int n = 0; n < kZorbelCodeCount; ++n) {
+        int kinds[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) kinds[code[i]] += 1;
+        bool fits = true;
+        for (int r = 0; r < rows && fits; ++r) {
+            const Row& row = table[r];
+            int exact = (code[0] == row.peg[0]) + (code[1] == row.peg[1]) + (code[2] == row.peg[2]) +
+                        (code[3] == row.peg[3]);
+            if (exact != row.exact) {
+                fits = false;
+                break;
+            }
+            int common = 0;
+            for (int k = 1; k <= 9; ++k) common += kinds[k] < row.kinds[k] ? kinds[k] : row.kinds[k];
+            fits = common == row.common;
+        }
+        if (fits) ++count;
+        // Next code: the last position counts fastest.
+        for (int i = 3; i >= 0; --i) {
+            if (++code[i] <= 9) break;
+            code[i] = 1;
+        }
+    }
+    return count;
+}
