@@ -223,6 +223,9 @@ int c_MyApp::p_PauseMenu() {
             } else if (p_PlayKey(5)) {
                 m_KeyLatch = 1;
                 zorbel_MoveFocus(this, 1, 1.2f);
+            } else if (p_PlayKey(8)) {
+                m_KeyLatch = 1;
+                zorbel_MoveFocus(this, 2, 1.2f);
             }
         }
     }
@@ -268,6 +271,46 @@ int c_MyApp::p_PauseMenu() {
             }
         }
     }
+    // Help (focus 2), on the bottom bar, opens the how-to-play page; so does F1.
+    const float helpY = land ? py + 60.0f : py + 88.0f;
+    p_SetSize(1.5f, -3717.0f);
+    p_SetCol(100.0f, 200.0f, 255.0f, 1.0f);
+    bool openHelp = p_Button(97, h, helpY, 11) == 1 && m_TouchLatch == 0;
+    if (openHelp) m_TouchLatch = 1;
+    if (m_PauseSel == 2) {
+        p_SetSize(1.9f, -3717.0f);
+        p_SetCol(255.0f, 255.0f, 100.0f, 1.0f);
+        p_DrawImg(97, h, helpY, 6.0f);
+        if (m_KeyLatch == 0) {
+            if (p_PlayKey(10)) {
+                m_KeyLatch = 1;
+                openHelp = true;
+            } else if (p_PlayKey(0) || p_PlayKey(3)) {
+                m_KeyLatch = 1;
+                zorbel_MoveFocus(this, 0, 0.8f);
+            }
+        }
+    }
+    if (bb_input_KeyHit(112) > 0 && m_HelpOpen == 0) {
+        m_KeyLatch = 1;
+        openHelp = true;
+    }
+    if (openHelp && m_HelpOpen == 0) {
+        m_HelpOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0.0f);
+    }
+    // How many codes still fit every feedback of this game.
+    {
+        const String text = String("Codes still possible: ") + String(m_PossibleCodes);
+        const float ty = land ? py + 100.0f : py + 128.0f;
+        const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
+        const float tw = adv * static_cast<float>(text.Length() + 1);
+        p_ResetDraw();
+        p_SetCol(0.0f, 0.0f, 40.0f, 0.75f);
+        p_Rect(h - 0.5f * tw, ty - 8.0f, tw, 16.0f);
+        p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
+        p_Text(h, ty, text, 1.0f, 1.0f);
+    }
     // The pause key closes the menu.
     if (p_PlayKey(99) && m_KeyLatch == 0) {
         m_KeyLatch = 1;
@@ -286,6 +329,7 @@ int c_MyApp::p_LoadGame() {
     m_Mode = 10;
     m_Phase = 0;
     m_PegsPlaced = 0;
+    m_PossibleCodes = kZorbelCodeCount;
     for (int n = 0; n <= 100; ++n) {
         m_Feedback[n] = 0;
         m_Guesses[n] = 0;
@@ -318,9 +362,10 @@ int c_MyApp::p_PlaySFX(int sound, float rate, float volume, float pan) {
 // until every game key is up. The ring shows once any of these keys is used
 // and hides again when the mouse moves or presses, so a mouse player never
 // sees it. While the pause menu is open its keys belong to the menu.
+// A digit pressed and released between two updates still counts.
 int c_MyApp::p_DigitKey() {
     for (int d = 1; d <= 9; ++d) {
-        if (bb_input_KeyDown(48 + d)) return d;
+        if (bb_input_KeyDown(48 + d) || bb_input_KeyHit(48 + d) > 0) return d;
     }
     return 0;
 }

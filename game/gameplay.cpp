@@ -66,6 +66,7 @@ int c_MyApp::p_Judge() {
     }
     bb_Zorbel_Judge(code, guess, feedback, &m_Black, &m_White);
     for (int k = 0; k < 4; ++k) m_Feedback[base + k] = feedback[k];
+    m_PossibleCodes = bb_Zorbel_CountPossible(m_Guesses.Data(), m_Feedback.Data(), m_Row + 1);
     m_Phase = 3;
     m_PhaseTimer = 119;
     return 0;
@@ -116,6 +117,7 @@ int c_MyApp::p_Game() {
             m_PegsPlaced += 1;
         }
     }
+    p_PadControls(bx, by);
 
     // Character: the body, then hat, shoes, trousers and top, each credited.
     p_SetSize(2);

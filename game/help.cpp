@@ -72,9 +72,15 @@ int c_MyApp::p_HelpInput() {
         m_HelpOpen = 0;
         p_PlaySFX(98, 0.8f, 0.5f, 0);
     }
-    // The screens under the page see every press as already used.
-    m_TouchLatch = 1;
-    m_KeyLatch = 1;
+    // The screens under the page see every press as already used: the
+    // latches are set while anything is held, and clear as usual once all
+    // is released.
+    if (m_Touching > 0) m_TouchLatch = 1;
+    static const int kGameKeys[] = {0, 3, 5, 8, 10, 11, 12, 13, 99};
+    for (int k : kGameKeys) {
+        if (p_PlayKey(k)) m_KeyLatch = 1;
+    }
+    if (p_DigitKey()) m_KeyLatch = 1;
     return 0;
 }
 

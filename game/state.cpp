@@ -82,6 +82,8 @@ int c_MyApp::p_OnCreate() {
     for (int n = 0; n <= 30; ++n) m_Scores[n] = 0;
     p_Load();
     for (int n = 0; n <= 32; ++n) m_ChanMap[n] = n;
+    m_PadFocus = 4;
+    m_PossibleCodes = kZorbelCodeCount;
     return 0;
 }
 
@@ -169,13 +171,15 @@ int c_MyApp::p_OnUpdate() {
             break;
         }
     }
-    if (!anyKey) m_KeyLatch = 0;
+    if (!anyKey && p_DigitKey() == 0) m_KeyLatch = 0;
     // 12. Back key closes the credits box over the menu.
     if (m_KeyLatch == 0 && m_TouchLatch == 0 && p_PlayKey(99) && m_Mode == 1 && m_CreditsOpen == 1) {
         m_CreditsOpen = 0;
         m_KeyLatch = 1;
         m_TouchLatch = 1;
     }
+    // The how-to-play page, while open, takes every press itself.
+    p_HelpInput();
     // 13. Screens, once everything is loaded.
     if (m_LoadStep == 0) {
         switch (m_Mode) {
@@ -201,6 +205,7 @@ int c_MyApp::p_OnUpdate() {
         if (m_Mode == 1 && (m_CreditsOpen == 1 || m_CreditsSlide > 0)) p_CreditBox();
         if (m_CreditsOpen == 1 && m_CreditsSlide < 30) m_CreditsSlide += 1;
         if (m_CreditsOpen == 0 && m_CreditsSlide > 0) m_CreditsSlide -= 1;
+        if (m_HelpOpen == 1) p_Help();
     }
     // 14. Loading, one step per update.
     if (m_LoadStep > 0) p_Loader();
