@@ -11,6 +11,7 @@
 //   gameplay.cpp  the game screen, random numbers, artwork credits
 //   savedata.cpp  state text save and load
 //   credits.cpp   the credits box
+//   help.cpp      the how-to-play page
 //
 // All positions are virtual pixels; -3717 marks an omitted optional argument.
 #ifndef ZORBEL_GAME_APP_H
@@ -120,6 +121,13 @@ public:
     int m_CreditsSlide;
     float m_CreditScroll;
     int m_CreditLine;
+    // Play by keys and controllers, undo, help and the codes-left count.
+    int m_PadFocus;               // pad button under the focus ring, 0..8
+    int m_PadRing;                // 1 while the ring is shown (a key or controller was used)
+    float m_RingMouseX;           // pointer position last seen by the pad, window pixels
+    float m_RingMouseY;
+    int m_PossibleCodes;          // codes that fit every feedback of this game so far
+    int m_HelpOpen;               // 1 while the how-to-play page is shown
 
     // Images and fonts loaded so far (assets.cpp): a new one can change the
     // picture while the records stay the same.
@@ -200,6 +208,12 @@ public:
     int p_Judge();            // gameplay.cpp (optional): judges row m_Row
     int p_ReadICade();        // controls.cpp: drains the character queue into m_Keys
     void p_ChooseArtScale();  // assets.cpp
+    int p_DigitKey();         // controls.cpp: 1..9 while that top-row digit key is down, else 0
+    int p_PadControls(int bx, int by);  // controls.cpp: pad by keys and controllers, ring, undo
+    int p_PlacePeg(int n);    // controls.cpp: enters peg button n (0..8) in the current row
+    int p_UndoPeg();          // controls.cpp: takes the last peg of an incomplete row back
+    int p_Help();             // help.cpp: the how-to-play page, drawn over everything
+    int p_HelpInput();        // help.cpp: opening by F1 and closing the page
 };
 
 // Game globals (globals.cpp sets them in bbInit).
@@ -219,6 +233,11 @@ const int kZorbelCreditLines = 39;
 // Judges a guess of four pegs against the code: feedback gets 7 per exact
 // peg, then 3 per peg of the right kind in the wrong place, then 8.
 void bb_Zorbel_Judge(const int* code, const int* guess, int* feedback, int* black, int* white);
+// Number of codes of four pegs of nine kinds.
+const int kZorbelCodeCount = 6561;
+// Counts the codes that would have given exactly the feedback of each of
+// `rows` judged rows (four guess pegs and four feedback pegs per row).
+int bb_Zorbel_CountPossible(const int* guesses, const int* feedback, int rows);
 // The state text of 25 settings, 256 badge flags and 60 scores.
 String bb_Zorbel_StateText(const int* settings, const bool* badges, const int* scores);
 // Applies a state text to those arrays section by section, with the checks,

@@ -223,6 +223,9 @@ int c_MyApp::p_PauseMenu() {
             } else if (p_PlayKey(5)) {
                 m_KeyLatch = 1;
                 zorbel_MoveFocus(this, 1, 1.2f);
+            } else if (p_PlayKey(8)) {
+                m_KeyLatch = 1;
+                zorbel_MoveFocus(this, 2, 1.2f);
             }
         }
     }
@@ -268,6 +271,46 @@ int c_MyApp::p_PauseMenu() {
             }
         }
     }
+    // Help (focus 2), on the bottom bar, opens the how-to-play page; so does F1.
+    const float helpY = land ? py + 60.0f : py + 88.0f;
+    p_SetSize(1.5f, -3717.0f);
+    p_SetCol(100.0f, 200.0f, 255.0f, 1.0f);
+    bool openHelp = p_Button(97, h, helpY, 11) == 1 && m_TouchLatch == 0;
+    if (openHelp) m_TouchLatch = 1;
+    if (m_PauseSel == 2) {
+        p_SetSize(1.9f, -3717.0f);
+        p_SetCol(255.0f, 255.0f, 100.0f, 1.0f);
+        p_DrawImg(97, h, helpY, 6.0f);
+        if (m_KeyLatch == 0) {
+            if (p_PlayKey(10)) {
+                m_KeyLatch = 1;
+                openHelp = true;
+            } else if (p_PlayKey(0) || p_PlayKey(3)) {
+                m_KeyLatch = 1;
+                zorbel_MoveFocus(this, 0, 0.8f);
+            }
+        }
+    }
+    if (bb_input_KeyHit(112) > 0 && m_HelpOpen == 0) {
+        m_KeyLatch = 1;
+        openHelp = true;
+    }
+    if (openHelp && m_HelpOpen == 0) {
+        m_HelpOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0.0f);
+    }
+    // How many codes still fit every feedback of this game.
+    {
+        const String text = String("Codes still possible: ") + String(m_PossibleCodes);
+        const float ty = land ? py + 100.0f : py + 128.0f;
+        const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
+        const float tw = adv * static_cast<float>(text.Length() + 1);
+        p_ResetDraw();
+        p_SetCol(0.0f, 0.0f, 40.0f, 0.75f);
+        p_Rect(h - 0.5f * tw, ty - 8.0f, tw, 16.0f);
+        p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
+        p_Text(h, ty, text, 1.0f, 1.0f);
+    }
     // The pause key closes the menu.
     if (p_PlayKey(99) && m_KeyLatch == 0) {
         m_KeyLatch = 1;
@@ -286,6 +329,7 @@ int c_MyApp::p_LoadGame() {
     m_Mode = 10;
     m_Phase = 0;
     m_PegsPlaced = 0;
+    m_PossibleCodes = kZorbelCodeCount;
     for (int n = 0; n <= 100; ++n) {
         m_Feedback[n] = 0;
         m_Guesses[n] = 0;
@@ -308,5 +352,104 @@ int c_MyApp::p_PlaySFX(int sound, float rate, float volume, float pan) {
     bb_audio_SetChannelRate(channel, rate);
     bb_audio_SetChannelVolume(channel, volume);
     bb_audio_SetChannelPan(channel, pan);
+    return 0;
+}
+
+// Pad by keys and controllers. The focus ring marks one pad button; the
+// direction keys move it (it stops at the pad's edges), the confirm key enters
+// its peg, the top-row digits 1 to 9 enter a peg directly, and button B takes
+// the last peg back. Each press acts once: it sets the key latch, which holds
+// until every game key is up. The ring shows once any of these keys is used
+// and hides again when the mouse moves or presses, so a mouse player never
+// sees it. While the pause menu is open its keys belong to the menu.
+// A digit pressed and released between two updates still counts.
+int c_MyApp::p_DigitKey() {
+    for (int d = 1; d <= 9; ++d) {
+        if (bb_input_KeyDown(48 + d) || bb_input_KeyHit(48 + d) > 0) return d;
+    }
+    return 0;
+}
+
+int c_MyApp::p_PlacePeg(int n) {
+    if (n < 0 || n > 8 || m_Phase != 1 || m_PegsPlaced > 3) return 0;
+    m_PegPulse[n] = 30;
+    p_PlaySFX(99, 1, 1, 0);
+    m_Guesses[4 * m_Row + m_PegsPlaced] = n + 1;
+    m_PegsPlaced += 1;
+    return 1;
+}
+
+int c_MyApp::p_UndoPeg() {
+    // The fourth peg completes the row at once, so only 1 to 3 can be taken.
+    if (m_Phase != 1 || m_PegsPlaced < 1 || m_PegsPlaced > 3) return 0;
+    m_PegsPlaced -= 1;
+    m_Guesses[4 * m_Row + m_PegsPlaced] = 0;
+    p_PlaySFX(99, 0.6f, 1, 0);
+    return 1;
+}
+
+int c_MyApp::p_PadControls(int bx, int by) {
+    // The mouse moving or pressing hides the ring.
+    const float mx = bb_input_MouseX();
+    const float my = bb_input_MouseY();
+    if (mx != m_RingMouseX || my != m_RingMouseY || m_Touching > 0) m_PadRing = 0;
+    m_RingMouseX = mx;
+    m_RingMouseY = my;
+
+    if (m_Paused == 0) {
+        const int digit = p_DigitKey();
+        const bool up = p_PlayKey(0) != 0, left = p_PlayKey(3) != 0;
+        const bool right = p_PlayKey(5) != 0, down = p_PlayKey(8) != 0;
+        const bool confirm = p_PlayKey(10) != 0, back = p_PlayKey(11) != 0;
+        if (digit || up || left || right || down || confirm || back) m_PadRing = 1;
+        if (m_PadFocus < 0 || m_PadFocus > 8) m_PadFocus = 4;
+        if (m_KeyLatch == 0) {
+            const int col = m_PadFocus % 3;
+            const int row = m_PadFocus / 3;
+            if (digit) {
+                m_KeyLatch = 1;
+                m_PadFocus = digit - 1;
+                p_PlacePeg(digit - 1);
+            } else if (confirm) {
+                m_KeyLatch = 1;
+                p_PlacePeg(m_PadFocus);
+            } else if (back) {
+                m_KeyLatch = 1;
+                p_UndoPeg();
+            } else if (up || left || right || down) {
+                m_KeyLatch = 1;
+                int to = m_PadFocus;
+                if (up && row > 0) to -= 3;
+                else if (down && row < 2) to += 3;
+                else if (left && col > 0) to -= 1;
+                else if (right && col < 2) to += 1;
+                if (to != m_PadFocus) {
+                    m_PadFocus = to;
+                    p_PlaySFX(98, (up || left) ? 0.8f : 1.2f, 0.5f, 0);
+                }
+            }
+        }
+        // The right mouse button takes a peg back too.
+        if (bb_input_MouseHit(1) > 0) p_UndoPeg();
+    }
+
+    // The ring, one pad step in size, over the focused button.
+    if (m_PadRing == 1) {
+        p_SetSize(1.9f);
+        p_SetCol(255, 255, 100, 1);
+        p_DrawImg(97, static_cast<float>(bx + 60 * (m_PadFocus % 3)), static_cast<float>(by + 60 * (m_PadFocus / 3)), 6);
+    }
+
+    // Back button beside the pad, right of its bottom row; like the pad it
+    // takes one press per touch. Dimmed while there is nothing to take back.
+    const bool canUndo = m_Phase == 1 && m_PegsPlaced >= 1 && m_PegsPlaced <= 3;
+    p_SetSize(1.5f);
+    p_SetCol(255, 200, 120, canUndo ? 1.0f : 0.35f);
+    if (p_Button(97, static_cast<float>(bx + 180), static_cast<float>(by + 120), 13) == 1 && m_Touching > 0 &&
+        m_TouchLatch == 0 && canUndo) {
+        m_TouchLatch = 1;
+        p_UndoPeg();
+    }
+    p_ResetDraw();
     return 0;
 }

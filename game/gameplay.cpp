@@ -66,6 +66,7 @@ int c_MyApp::p_Judge() {
     }
     bb_Zorbel_Judge(code, guess, feedback, &m_Black, &m_White);
     for (int k = 0; k < 4; ++k) m_Feedback[base + k] = feedback[k];
+    m_PossibleCodes = bb_Zorbel_CountPossible(m_Guesses.Data(), m_Feedback.Data(), m_Row + 1);
     m_Phase = 3;
     m_PhaseTimer = 119;
     return 0;
@@ -116,6 +117,7 @@ int c_MyApp::p_Game() {
             m_PegsPlaced += 1;
         }
     }
+    p_PadControls(bx, by);
 
     // Character: the body, then hat, shoes, trousers and top, each credited.
     p_SetSize(2);
@@ -247,4 +249,86 @@ int c_MyApp::p_Game() {
         m_PegsPlaced = 0;
     }
     return 0;
+}
+
+// Counts the codes that fit every judged row. A code fits a row when it would
+// have earned the same number of exact pegs and the same number of pegs of
+// the right kind: the exact count is by position, and exact plus kind is the
+// sum over the guess's kinds of the smaller count in code and guess. A row
+// that repeats an earlier one (same guess, same feedback) adds nothing and is
+// skipped. Rows are tried in order and a code is dropped at the first row it
+// does not fit, so most codes cost one or two rows.
+int bb_Zorbel_CountPossible(const int* guesses, const int* feedback, int rows) {
+    if (rows <= 0) return kZorbelCodeCount;
+    if (rows > 100) rows = 100;
+    struct Row {
+        int peg[4];
+        int kind[4];   // the guess's distinct kinds
+        int count[4];  // how often each occurs in the guess
+        int kinds;
+        int exact;
+        int common;
+    };
+    Row table[100];
+    int used = 0;
+    for (int r = 0; r < rows; ++r) {
+        Row row;
+        row.kinds = 0;
+        row.exact = 0;
+        row.common = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int p = guesses[4 * r + i];
+            row.peg[i] = p;
+            int k = 0;
+            while (k < row.kinds && row.kind[k] != p) ++k;
+            if (k == row.kinds) {
+                row.kind[k] = p;
+                row.count[k] = 0;
+                row.kinds += 1;
+            }
+            row.count[k] += 1;
+            const int f = feedback[4 * r + i];
+            if (f == 7) row.exact += 1;
+            if (f == 7 || f == 3) row.common += 1;
+        }
+        bool repeat = false;
+        for (int e = 0; e < used && !repeat; ++e) {
+            const Row& o = table[e];
+            repeat = o.exact == row.exact && o.common == row.common && o.peg[0] == row.peg[0] &&
+                     o.peg[1] == row.peg[1] && o.peg[2] == row.peg[2] && o.peg[3] == row.peg[3];
+        }
+        if (!repeat) table[used++] = row;
+    }
+    int count = 0;
+    int code[4];
+    int kinds[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (code[0] = 1; code[0] <= 9; ++code[0]) {
+        for (code[1] = 1; code[1] <= 9; ++code[1]) {
+            for (code[2] = 1; code[2] <= 9; ++code[2]) {
+                for (code[3] = 1; code[3] <= 9; ++code[3]) {
+                    for (int i = 0; i < 4; ++i) kinds[code[i]] += 1;
+                    bool fits = true;
+                    for (int r = 0; r < used && fits; ++r) {
+                        const Row& row = table[r];
+                        const int exact = (code[0] == row.peg[0]) + (code[1] == row.peg[1]) +
+                                          (code[2] == row.peg[2]) + (code[3] == row.peg[3]);
+                        if (exact != row.exact) {
+                            fits = false;
+                            break;
+                        }
+                        int common = 0;
+                        for (int k = 0; k < row.kinds; ++k) {
+                            const int kind = row.kind[k];
+                            const int have = kind >= 1 && kind <= 9 ? kinds[kind] : 0;
+                            common += have < row.count[k] ? have : row.count[k];
+                        }
+                        fits = common == row.common;
+                    }
+                    if (fits) ++count;
+                    for (int i = 0; i < 4; ++i) kinds[code[i]] -= 1;
+                }
+            }
+        }
+    }
+    return count;
 }

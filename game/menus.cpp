@@ -163,6 +163,22 @@ int c_MyApp::p_Menu() {
         p_PlaySFX(99, 1, 1, 0);
         m_CreditsOpen = 1;
     }
+
+    // Help: a question-mark button in the bottom left corner, or F1.
+    p_ResetDraw();
+    p_SetSize(1.5f);
+    p_SetCol(100, 200, 255, 1);
+    if (p_Button(97, 32 + 4 * s, h - 32, 11) && m_TouchLatch == 0 && m_CreditsOpen == 0 && m_HelpOpen == 0) {
+        m_TouchLatch = 1;
+        m_HelpOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0);
+    }
+    if (bb_input_KeyHit(112) > 0 && m_CreditsOpen == 0 && m_HelpOpen == 0) {
+        m_KeyLatch = 1;
+        m_HelpOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0);
+    }
+    p_ResetDraw();
     return 0;
 }
 

@@ -16,7 +16,8 @@ c_MyApp::c_MyApp()
       m_SpinAngle(0), m_Phase(0), m_PegsPlaced(0), m_Row(0), m_WorkG(0), m_WorkH(0),
       m_WorkI(0), m_PhaseTimer(0), m_StripScroll(0), m_StripSlide(0), m_GameOverFlag(0),
       m_PauseSel(0), m_GameOverTimer(0), m_CreditsSlide(0), m_CreditScroll(0),
-      m_CreditLine(0) {
+      m_CreditLine(0), m_PadFocus(0), m_PadRing(0), m_RingMouseX(0), m_RingMouseY(0),
+      m_PossibleCodes(0), m_HelpOpen(0) {
     // The object is still white while it is built: plain stores suffice.
     m_Img = Array<c_Image*>(100);
     m_ImgInfo = Array<int>(300);
@@ -81,6 +82,8 @@ int c_MyApp::p_OnCreate() {
     for (int n = 0; n <= 30; ++n) m_Scores[n] = 0;
     p_Load();
     for (int n = 0; n <= 32; ++n) m_ChanMap[n] = n;
+    m_PadFocus = 4;
+    m_PossibleCodes = kZorbelCodeCount;
     return 0;
 }
 
@@ -168,13 +171,15 @@ int c_MyApp::p_OnUpdate() {
             break;
         }
     }
-    if (!anyKey) m_KeyLatch = 0;
+    if (!anyKey && p_DigitKey() == 0) m_KeyLatch = 0;
     // 12. Back key closes the credits box over the menu.
     if (m_KeyLatch == 0 && m_TouchLatch == 0 && p_PlayKey(99) && m_Mode == 1 && m_CreditsOpen == 1) {
         m_CreditsOpen = 0;
         m_KeyLatch = 1;
         m_TouchLatch = 1;
     }
+    // The how-to-play page, while open, takes every press itself.
+    p_HelpInput();
     // 13. Screens, once everything is loaded.
     if (m_LoadStep == 0) {
         switch (m_Mode) {
@@ -200,6 +205,7 @@ int c_MyApp::p_OnUpdate() {
         if (m_Mode == 1 && (m_CreditsOpen == 1 || m_CreditsSlide > 0)) p_CreditBox();
         if (m_CreditsOpen == 1 && m_CreditsSlide < 30) m_CreditsSlide += 1;
         if (m_CreditsOpen == 0 && m_CreditsSlide > 0) m_CreditsSlide -= 1;
+        if (m_HelpOpen == 1) p_Help();
     }
     // 14. Loading, one step per update.
     if (m_LoadStep > 0) p_Loader();

@@ -61,10 +61,22 @@ public:
         real_->GetWindowSize(w, h);
     }
     void SwapBuffers() override { if (real_) real_->SwapBuffers(); }
-    // Joysticks are never present: a test machine's pads must not leak in.
-    bool JoystickPresent(int) override { return false; }
-    int JoystickAxes(int, float*, int) override { return 0; }
-    int JoystickButtons(int, unsigned char*, int) override { return 0; }
+    // A test machine's own pads never leak in; a test may plug a pretend pad
+    // into port 0 (SetPad).
+    bool padPresent = false;
+    float padAxes[6] = {0, 0, 0, 0, 0, 0};
+    unsigned char padButtons[32] = {0};
+    bool JoystickPresent(int port) override { return port == 0 && padPresent; }
+    int JoystickAxes(int port, float* axes, int max) override {
+        if (!JoystickPresent(port)) return 0;
+        for (int i = 0; i < 6 && i < max; ++i) axes[i] = padAxes[i];
+        return 6;
+    }
+    int JoystickButtons(int port, unsigned char* buttons, int max) override {
+        if (!JoystickPresent(port)) return 0;
+        for (int i = 0; i < 32 && i < max; ++i) buttons[i] = padButtons[i];
+        return 32;
+    }
 
 private:
     BBHostWindow* real_;
@@ -149,6 +161,7 @@ GameDriver::GameDriver(const Options& options) {
     if (chdir(workDir_.c_str()) != 0) Fail("cannot enter " + workDir_);
     g_window->width = options.windowWidth;
     g_window->height = options.windowHeight;
+    g_window->padPresent = false;
     g_clock.t += 1.0;
     if (g_firstDriver) {
         g_firstDriver = false;
@@ -261,6 +274,13 @@ void GameDriver::Tap(int key) {
 
 void GameDriver::MouseMove(float x, float y) { g_host->MouseEvent(6, -1, x, y); }
 
+void GameDriver::RightClick() {
+    g_host->MouseEvent(4, 1, static_cast<float>(bb_input_MouseX()), static_cast<float>(bb_input_MouseY()));
+    Frame();
+    g_host->MouseEvent(5, 1, static_cast<float>(bb_input_MouseX()), static_cast<float>(bb_input_MouseY()));
+    Frame();
+}
+
 void GameDriver::MouseDown(float x, float y) {
     MouseMove(x, y);
     g_host->MouseEvent(4, 0, x, y);
@@ -345,4 +365,15 @@ void GameDriver::Pixel(int x, int y, int rgb[3]) const {
 int GameDriver::ChannelState(int channel) const {
     if (!bb_audio_device) return -1;
     return bb_audio_device->ChannelState(channel);
+}
+
+void GameDriver::SetPad(bool present, const std::vector<int>& buttonsDown, float stickX, float stickY) {
+    g_window->padPresent = present;
+    for (unsigned char& b : g_window->padButtons) b = 0;
+    for (int b : buttonsDown) {
+        if (b >= 0 && b < 32) g_window->padButtons[b] = 1;
+    }
+    for (float& a : g_window->padAxes) a = 0;
+    g_window->padAxes[0] = stickX;
+    g_window->padAxes[1] = stickY;
 }

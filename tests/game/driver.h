@@ -104,6 +104,7 @@ public:
     void MouseDown(float x, float y);
     void MouseUp(float x, float y);
     void Click(float x, float y);   // MouseDown, Frame, MouseUp, Frame
+    void RightClick();              // right button down, Frame, up, Frame; the pointer stays
     // The same in virtual pixels (uses the scale of the last render; 1 before it).
     void ClickVirtual(float vx, float vy);
     void MouseDownVirtual(float vx, float vy);
@@ -112,6 +113,11 @@ public:
     void SetTimeMs(double ms);
     double TimeMs() const;
     void AdvanceMs(double ms);
+
+    // A pretend gamepad in port 0, polled by the game at every update:
+    // present or not, the buttons held (0..31; the game reads button b as key
+    // code 256 + b) and the first stick. Every new driver starts without one.
+    void SetPad(bool present, const std::vector<int>& buttonsDown = {}, float stickX = 0, float stickY = 0);
 
     // Window size reported to the game; 0, 0 returns to the real window's size.
     void SetWindowSize(int width, int height);
