@@ -329,4 +329,46 @@ INSTANTIATE_TEST_SUITE_P(Grids, CreditsTwoTiles,
                              // 640 by 128 visible: two rows of 53.33, oy = 10.67; left strip of tile (0, 1).
                              TwoTileCase{500, 100, 12, 2, -26.6667f, 45.3333f, 53.3333f, 37.3333f}));
 
+// Inner tiles of the fully open box in the portrait window (tiles of 40 on a
+// 9 by 12 grid, so tile (x, y) has its base at 40x - 20, 40y - 20): a white
+// base of 41 and over it a grey inset 2 in from the left and top, 36 square;
+// in the last inner row (y = 11) tiles 4 to 6 widen into one bar, and tile 6
+// (C - 3) ends it.
+TEST(Credits, InnerTilesAreGreyInsetsOverWhiteBases) {
+    struct InnerTile {
+        int x, y;
+        float gx, gy, gw, gh;  // the grey inset
+    };
+    const InnerTile tiles[] = {{1, 1, 22, 22, 36, 36},     {8, 1, 302, 22, 36, 36},   {4, 6, 142, 222, 36, 36},
+                               {8, 10, 302, 382, 36, 36},  {3, 11, 102, 422, 36, 36}, {4, 11, 134, 422, 64, 36},
+                               {5, 11, 174, 422, 64, 36},  {6, 11, 214, 422, 44, 36}, {7, 11, 262, 422, 36, 36}};
+    GameDriver d;
+    ToMenu(d);
+    OpenByLogo(d);
+    d.Frame(35);
+    ASSERT_EQ(d.App()->m_CreditsSlide, 30);
+    const std::vector<DrawRecord> recs = d.Records();
+    for (const InnerTile& t : tiles) {
+        SCOPED_TRACE("tile " + std::to_string(t.x) + "," + std::to_string(t.y));
+        const float bx = 40.0f * t.x - 20, by = 40.0f * t.y - 20;
+        size_t base = recs.size();
+        for (size_t i = 0; i < recs.size(); ++i) {
+            const DrawRecord& r = recs[i];
+            if (r.IsRect() && r.x == bx && r.y == by && r.w == 41.0f && r.h == 41.0f) base = i;
+        }
+        ASSERT_LT(base + 1, recs.size()) << "no base tile at " << bx << "," << by;
+        EXPECT_EQ(recs[base].r + recs[base].g + recs[base].b, 3 * 255.0f);
+        const DrawRecord& inset = recs[base + 1];
+        EXPECT_TRUE(inset.IsRect());
+        EXPECT_EQ(inset.x, t.gx);
+        EXPECT_EQ(inset.y, t.gy);
+        EXPECT_EQ(inset.w, t.gw);
+        EXPECT_EQ(inset.h, t.gh);
+        EXPECT_EQ(inset.r, 128.0f);
+        EXPECT_EQ(inset.g, 128.0f);
+        EXPECT_EQ(inset.b, 128.0f);
+        EXPECT_EQ(inset.alpha, 1.0f);
+    }
+}
+
 }  // namespace

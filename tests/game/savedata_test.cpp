@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +106,48 @@ TEST(StateText, EditedScoreResetsOnlyItsDifficulty) {
         EXPECT_EQ(in.scores[50 + i], 150 + i);
     }
 }
+
+// One edited block per difficulty, every field and checksum written out by
+// hand. Block q weighs best score i by i + 4 and recent score i by q + i + 3:
+// best 100, 81, 64, 49, 36, 25, 16, 9, 4, 1 weigh 2365; recent 25, 0, 144,
+// 9, 0, 1, 16, 0, 4, 49 (sum 248) weigh 1633 + 248q.
+struct BlockCase {
+    int difficulty;
+    const char* checksum;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << "difficulty " << c.difficulty; }
+
+class EditedBlock : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(EditedBlock, SavesAndLoadsWithItsOwnWeights) {
+    const BlockCase& c = GetParam();
+    const int best[10] = {100, 81, 64, 49, 36, 25, 16, 9, 4, 1};
+    const int recent[10] = {25, 0, 144, 9, 0, 1, 16, 0, 4, 49};
+    const std::string head = "0|0|0|0|0|1|0|0|0|0|64|64|10|" + Repeat("0|", 12) + "1469|" + Repeat("0|", 9);
+    const std::string zeros = Repeat("0|", 21);
+    const std::string edited = std::string("100|25|81|0|64|144|49|9|36|0|25|1|16|16|9|0|4|4|1|49|") + c.checksum + "|";
+    std::string text = head;
+    for (int d = 1; d <= 3; ++d) text += d == c.difficulty ? edited : zeros;
+
+    Saved out;
+    out.Read("");
+    for (int i = 0; i < 10; ++i) {
+        out.scores[10 * (c.difficulty - 1) + i] = best[i];
+        out.scores[30 + 10 * (c.difficulty - 1) + i] = recent[i];
+    }
+    EXPECT_EQ(out.Text(), text);
+
+    Saved in;
+    EXPECT_EQ(in.Read(text), kAllLoaded);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(in.scores[10 * (c.difficulty - 1) + i], best[i]) << "best " << i;
+        EXPECT_EQ(in.scores[30 + 10 * (c.difficulty - 1) + i], recent[i]) << "recent " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, EditedBlock,
+                         ::testing::Values(BlockCase{1, "3998"}, BlockCase{2, "4246"}, BlockCase{3, "4494"}));
 
 TEST(StateText, SettingsAreCorrectedAfterLoading) {
     struct Case {
