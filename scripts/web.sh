@@ -50,7 +50,7 @@ mkdir -p "$site"
 # the canvas size, which can change while it runs.
 python3 /usr/share/emscripten/tools/file_packager.py "$site/data.data" \
   --preload build/data@/data --exclude '*/.zorbel-data-stamp' \
-  --js-output="$site/data.js" >/dev/null
+  --js-output="$site/data.js" 2>&1 | grep -v "Remember to build the main file" || true
 cp build-web/zorbel.js build-web/zorbel.wasm "$site/"
 cp host/web/page/index.html host/web/page/boot.js "$site/"
 cp build/data/common/NembLogo.png "$site/icon.png"

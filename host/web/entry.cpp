@@ -196,7 +196,10 @@ bool CreateContext() {
     if (ctx <= 0) return false;
     emscripten_webgl_make_context_current(ctx);
     // The OpenGL 1 emulation sets itself up on the new context.
-    EM_ASM({ Browser.moduleContextCreatedCallbacks.forEach(function(callback) { callback(); }); });
+    EM_ASM({
+        Module.useWebGL = true;
+        Browser.moduleContextCreatedCallbacks.forEach(function(callback) { callback(); });
+    });
     return true;
 }
 
