@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its tests twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test of both builds under a
-# private virtual display.
+# private virtual display; then builds the web version and plays it in
+# headless Chromium (tests/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,4 +18,25 @@ for dir in build build-asan; do
   echo "== tests in $dir"
   bash scripts/with-xvfb.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
 done
+
+echo "== web build and browser tests"
+web_start=$(date +%s)
+web_missing=()
+for p in emscripten node-acorn chromium; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
+done
+command -v node >/dev/null && command -v npm >/dev/null || web_missing+=(nodejs npm)
+if [ ${#web_missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "installing: ${web_missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${web_missing[@]}"
+fi
+if bash scripts/web.sh --build; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test game.test.mjs) || status=1
+else
+  status=1
+fi
+echo "web build and browser tests: $(( $(date +%s) - web_start )) s"
 exit $status

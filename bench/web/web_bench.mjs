@@ -1,0 +1,127 @@
+// The web build in headless Chromium on this machine: time from navigation
+// to the first frame and to the title menu, the download sizes against their
+// goals, and the CPU time per frame on a board of judged rows, next to the
+// same figure for the desktop build (bench/game's BM_FrameFullBoard, when its
+// result file is given).
+//
+//   node bench/web/web_bench.mjs [desktop-benchmark.json]
+//
+// Needs build-web/site (bash scripts/web.sh --build) and the npm packages of
+// tests/web (npm ci there).
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launchBrowser, look, openGame, siteDir, sleep, startServer, waitFor } from '../../tests/web/harness.mjs';
+
+const Px = (v) => Math.round((v * 4) / 3);
+const showsMenu = (p) => p.near(Px(3), Px(3), [0, 0, 80], 6) && p.near(Px(224), Px(235), [0, 0, 48], 8);
+const showsGame = (p) => p.near(Px(8), Px(262), [140, 140, 100], 8);
+
+function sizes() {
+  const files = ['index.html', 'boot.js', 'zorbel.js', 'zorbel.wasm', 'data.js', 'data.data'];
+  const out = {};
+  let total = 0, gzipTotal = 0;
+  for (const f of files) {
+    const bytes = fs.readFileSync(path.join(siteDir, f));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    out[f] = { bytes: bytes.length, gzip: gz };
+    total += bytes.length;
+    gzipTotal += gz;
+  }
+  return { files: out, total, gzipTotal };
+}
+
+async function startUp(browser, url, runs) {
+  const results = [];
+  for (let i = 0; i < runs; ++i) {
+    const ctx = await browser.createBrowserContext();
+    const page = await ctx.newPage();
+    await page.setViewport({ width: 480, height: 640, deviceScaleFactor: 1 });
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.zorbelStarted, { timeout: 60000 });
+    const firstFrame = await page.evaluate(() => window.zorbelStarted);
+    await waitFor(60, async () => showsMenu(await look(page)));
+    const menu = await page.evaluate(() => performance.now());
+    results.push({ firstFrame, menu });
+    await ctx.close();
+  }
+  return results;
+}
+
+// CPU of the page's main thread per animation frame while the board with
+// `rows` judged rows is shown, measured over `seconds`.
+async function boardCpu(browser, url, rows, seconds) {
+  const { page } = await openGame(browser, url, { width: 480, height: 640, deviceScaleFactor: 1 });
+  await waitFor(60, async () => showsMenu(await look(page)));
+  await sleep(1000);
+  const click = async (x, y) => { await page.mouse.click(x, y, { delay: 60 }); };
+  await click(Px(108), Px(216));  // easy: 16 rows
+  await waitFor(10, async () => showsGame(await look(page)));
+  const pegs = [[0, 0], [1, 0], [1, 1], [2, 2]];
+  for (let r = 0; r < rows; ++r) {
+    for (const [i, j] of pegs) {
+      await click(Px(120 + 60 * i), Px(300 + 60 * j));
+      await sleep(120);
+    }
+    await sleep(2300);  // the reveal
+  }
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const metric = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+  };
+  await page.evaluate(() => {
+    window.benchFrames = 0;
+    const tick = () => { ++window.benchFrames; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  const m0 = await metric();
+  const f0 = await page.evaluate(() => window.benchFrames);
+  await sleep(seconds * 1000);
+  const m1 = await metric();
+  const f1 = await page.evaluate(() => window.benchFrames);
+  const still = showsGame(await look(page));
+  await page.close();
+  const frames = f1 - f0;
+  return {
+    rows, frames, stillOnBoard: still,
+    taskMsPerFrame: ((m1.TaskDuration - m0.TaskDuration) * 1000) / frames,
+    scriptMsPerFrame: ((m1.ScriptDuration - m0.ScriptDuration) * 1000) / frames,
+  };
+}
+
+const server = await startServer();
+const chromium = await launchBrowser();
+try {
+  const s = sizes();
+  console.log('download sizes (bytes, gzip -9):');
+  for (const [f, v] of Object.entries(s.files)) console.log(`  ${f.padEnd(12)} ${String(v.bytes).padStart(9)} ${String(v.gzip).padStart(9)}`);
+  console.log(`  total        ${String(s.total).padStart(9)} ${String(s.gzipTotal).padStart(9)}`);
+  const wasm = s.files['zorbel.wasm'].bytes;
+  console.log(`  goal: module under 1 MB: ${wasm < 1 << 20 ? 'met' : 'MISSED'} (${(wasm / 1048576).toFixed(2)} MiB); ` +
+              `everything under 7 MB: ${s.total < 7 * (1 << 20) ? 'met' : 'MISSED'} (${(s.total / 1048576).toFixed(2)} MiB)`);
+
+  const runs = await startUp(chromium.browser, server.url, 3);
+  const med = (k) => runs.map((r) => r[k]).sort((a, b) => a - b)[1];
+  console.log(`navigation to first frame: ${runs.map((r) => r.firstFrame.toFixed(0)).join(', ')} ms (median ${med('firstFrame').toFixed(0)})`);
+  console.log(`navigation to title menu:  ${runs.map((r) => r.menu.toFixed(0)).join(', ')} ms (median ${med('menu').toFixed(0)}; screenshot polling adds up to ~0.2 s)`);
+
+  const cpu = await boardCpu(chromium.browser, server.url, 15, 5);
+  console.log(`board of ${cpu.rows} judged rows (${cpu.stillOnBoard ? 'still shown' : 'NOT shown at the end'}), ${cpu.frames} frames: ` +
+              `main-thread CPU ${cpu.taskMsPerFrame.toFixed(3)} ms/frame, of it script ${cpu.scriptMsPerFrame.toFixed(3)} ms`);
+
+  const desktop = process.argv[2];
+  if (desktop) {
+    const j = JSON.parse(fs.readFileSync(desktop, 'utf8'));
+    const b = j.benchmarks.find((x) => x.name.startsWith('BM_FrameFullBoard'));
+    if (b) {
+      const ms = b.cpu_time / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
+      console.log(`desktop build, full board (update + render into the GL recorder): ${ms.toFixed(3)} ms/frame CPU; ` +
+                  `browser / desktop: ${(cpu.taskMsPerFrame / ms).toFixed(1)}x`);
+    }
+  }
+} finally {
+  await chromium.close();
+  await server.close();
+}

@@ -1,0 +1,232 @@
+// Process entry in the browser: the WebGL context on the page's canvas, the
+// canvas as the window seam, the page's events into the host, the animation
+// frame loop and the write-through of the persistent folder.
+//
+// The page (host/web/page/) mounts the browser's storage (IDBFS) on the
+// current folder and loads it before main runs, so the state file is there
+// when the game starts.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "host/keys.h"
+#include "host/web/web_host.h"
+
+namespace {
+
+const char kCanvas[] = "#canvas";
+
+// The canvas as the window. Its size in device pixels is brought in line
+// with its size on the page at every poll.
+class BBWebWindow : public BBHostWindow {
+public:
+    void InstallCallbacks() override;
+    void PollEvents() override { FitCanvas(); }
+    void WaitEvents() override {}
+    bool Opened() override { return true; }
+    bool Active() override { return !hidden_; }
+    bool Iconified() override { return hidden_; }
+    void GetMousePos(int* x, int* y) override {
+        *x = mouseX_;
+        *y = mouseY_;
+    }
+    void GetWindowSize(int* width, int* height) override {
+        *width = width_;
+        *height = height_;
+    }
+    void SwapBuffers() override {}  // the browser shows the frame when the callback returns
+    bool JoystickPresent(int) override { return false; }
+    int JoystickAxes(int, float*, int) override { return 0; }
+    int JoystickButtons(int, unsigned char*, int) override { return 0; }
+
+    // Canvas size on the page times the device pixel ratio, set on the
+    // canvas when it changed.
+    void FitCanvas();
+    // Page pixels (relative to the canvas) to device pixels of the canvas.
+    void ToCanvas(long pageX, long pageY, int* x, int* y) const {
+        *x = int(std::floor(double(pageX) * scaleX_));
+        *y = int(std::floor(double(pageY) * scaleY_));
+    }
+
+    bool hidden_ = false;
+    int mouseX_ = 0, mouseY_ = 0;
+
+private:
+    int width_ = 0, height_ = 0;
+    double scaleX_ = 1, scaleY_ = 1;
+};
+
+BBWebWindow* gWindow = nullptr;
+
+void BBWebWindow::FitCanvas() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio > 0)) ratio = 1;
+    int w = int(std::lround(cssW * ratio)), h = int(std::lround(cssH * ratio));
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    if (w != width_ || h != height_) {
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        width_ = w;
+        height_ = h;
+    }
+    scaleX_ = cssW > 0 ? w / cssW : ratio;
+    scaleY_ = cssH > 0 ? h / cssH : ratio;
+}
+
+// --- page events ---------------------------------------------------------
+
+EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void*) {
+    BBWebGame* game = BBWebGame::_webGame;
+    if (!game) return EM_FALSE;
+    bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    // Characters typed with Ctrl, Alt or Meta are the browser's shortcuts.
+    bool shortcut = e->ctrlKey || e->altKey || e->metaKey;
+    int text = pressed && !shortcut ? WebKeyText(e->key) : 0;
+    int key = WebLegacyKey(e->code);
+    game->OnKey(key, pressed, text);
+    // The page keeps the function keys and the shortcuts (reload, full
+    // screen, developer tools); every other key is the game's alone.
+    bool functionKey = key >= LEGACY_KEY_F1 && key < LEGACY_KEY_F1 + 25;
+    return (key || text) && !shortcut && !functionKey;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    BBWebGame* game = BBWebGame::_webGame;
+    if (!game || !gWindow) return EM_FALSE;
+    int x = 0, y = 0;
+    gWindow->ToCanvas(e->targetX, e->targetY, &x, &y);
+    gWindow->mouseX_ = x;
+    gWindow->mouseY_ = y;
+    // The page numbers the buttons left, middle, right.
+    static const int kButton[3] = {0, 2, 1};
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (e->button > 2) return EM_FALSE;
+            game->OnMouseButton(kButton[e->button], type == EMSCRIPTEN_EVENT_MOUSEDOWN, x, y);
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            game->OnMousePos(x, y);
+            return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void*) {
+    BBWebGame* game = BBWebGame::_webGame;
+    if (!game || !gWindow) return EM_FALSE;
+    int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? 0
+                : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
+                                                     : 2;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        int x = 0, y = 0;
+        gWindow->ToCanvas(t.targetX, t.targetY, &x, &y);
+        game->OnTouch(int(t.identifier), phase, x, y);
+    }
+    // Handled here, so the page makes no mouse events of the touches.
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (gWindow) gWindow->hidden_ = e->hidden != 0;
+    if (BBWebGame* game = BBWebGame::_webGame) game->CheckWindowState();
+    return EM_FALSE;
+}
+
+EM_BOOL OnAnimationFrame(double, void*) {
+    BBWebGame* game = BBWebGame::_webGame;
+    return game && game->Frame() ? EM_TRUE : EM_FALSE;
+}
+
+void BBWebWindow::InstallCallbacks() {
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, OnKeyEvent);
+    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, OnKeyEvent);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouchEvent);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouchEvent);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouchEvent);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouchEvent);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    EmscriptenVisibilityChangeEvent v;
+    if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden != 0;
+}
+
+// The persistent folder to the browser's storage. One write at a time; a
+// save during a write is written by one more write after it.
+void SyncStorage() {
+    EM_ASM({
+        var s = Module.zorbelStorage || (Module.zorbelStorage = {busy: false, again: false});
+        if (s.busy) {
+            s.again = true;
+            return;
+        }
+        s.busy = true;
+        FS.syncfs(false, function done(err) {
+            if (err) console.error("Zorbel: the scores could not be stored: " + err);
+            if (s.again) {
+                s.again = false;
+                FS.syncfs(false, done);
+                return;
+            }
+            s.busy = false;
+            if (Module.onStorageWritten) Module.onStorageWritten();
+        });
+    });
+}
+
+bool CreateContext() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (ctx <= 0) return false;
+    emscripten_webgl_make_context_current(ctx);
+    // The OpenGL 1 emulation sets itself up on the new context.
+    EM_ASM({
+        Module.useWebGL = true;
+        Browser.moduleContextCreatedCallbacks.forEach(function(callback) { callback(); });
+    });
+    return true;
+}
+
+}  // namespace
+
+int bb_host_main(int argc, const char** argv) {
+    if (!CreateContext()) {
+        std::printf("WebGL context creation failed\n");
+        std::fflush(stdout);
+        EM_ASM({ if (Module.onFatal) Module.onFatal("webgl"); });
+        return -1;
+    }
+    gWindow = new BBWebWindow();
+    gWindow->FitCanvas();
+    BBWebGame* game = new BBWebGame();
+    game->SetHostWindow(gWindow);
+    game->_onStateSaved = SyncStorage;
+    try {
+        bb_std_main(argc, argv);
+    } catch (ThrowableObject* ex) {
+        game->Die(ex);
+    }
+    if (!game->Delegate()) return 0;
+    gWindow->InstallCallbacks();
+    game->StartGame();
+    game->RenderGame();
+    EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
+    emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+    return 0;
+}

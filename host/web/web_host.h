@@ -1,0 +1,97 @@
+// The browser host on Emscripten: the clock, the canvas as the window, the
+// main loop driven by the browser's animation frames, input translation from
+// the browser's events, the state file kept in the browser's storage, and the
+// process entry.
+//
+// The loop makes the desktop loop's decisions at every animation frame
+// instead of sleeping between them: updates at the fixed rate, at most four
+// to catch up and then one render, the backlog dropped when still behind;
+// the game is suspended while the page is hidden and resumed, without
+// catch-up, when it is shown again. With rate 0 (or while suspended) a frame
+// renders only when input arrived since the previous one.
+//
+// The window is the canvas: its size in device pixels follows the size the
+// page gives it times the device pixel ratio, and mouse and touch positions
+// are device pixels of it.
+//
+// BBWebGame's decisions use only the seams (BBHostClock, BBHostWindow), so
+// they run the same without a browser; host/web/entry.cpp connects them to
+// the browser.
+#ifndef ZORBEL_HOST_WEB_WEB_HOST_H
+#define ZORBEL_HOST_WEB_WEB_HOST_H
+
+#include "host/host.h"
+
+// ---------------------------------------------------------------------------
+class BBWebGame : public BBGame {
+public:
+    BBWebGame();
+    ~BBWebGame() override;
+
+    // Stores the rate; when it is not 0 also sets _updatePeriod = 1 / rate
+    // and _nextUpdate = now + _updatePeriod. 0 leaves the timing alone.
+    void SetUpdateRate(int updateRate) override;
+    // Clock seconds x 1000, truncated.
+    int Millisecs() override;
+    // Data files come from the packaged folder "/data/"; everything else as
+    // bb_host_LocalFilePath (the current folder is the persistent one).
+    String PathToFilePath(String path) override;
+    // Saves as every host does, then, when the save succeeded, has the
+    // persistent folder written through to the browser's storage
+    // (_onStateSaved).
+    int SaveState(String state) override;
+
+    // One animation frame: the window state (suspend / resume), then the
+    // updates that are due and a render. Returns false once the window is
+    // gone (the loop stops).
+    bool Frame();
+    // The suspend / resume decision alone; the page's visibility change
+    // calls it at once, since hidden pages get no animation frames.
+    void CheckWindowState();
+
+    // Input, already in the host's numbering; the page's event handlers
+    // call these.
+    //   OnKey: legacy key number (host/keys.h), pressed or released, `text`
+    //   the character the key types (0 for none).
+    void OnKey(int legacyKey, bool pressed, int text);
+    void OnMouseButton(int button, bool pressed, int x, int y);  // 0 left, 1 right, 2 middle
+    void OnMousePos(int x, int y);
+    // A touch point of the browser (its identifier) began, moved or ended.
+    // Each is given the lowest free finger number while it lasts; points
+    // beyond the 32 fingers are ignored.
+    void OnTouch(int identifier, int phase, int x, int y);  // phase 0 start, 1 move, 2 end
+    // Some input arrived (a render is due with rate 0).
+    void NoteWindowEvent() { _windowEvent = true; }
+
+    // Called after each successful SaveState; the entry sets it to the
+    // storage write-through.
+    void (*_onStateSaved)() = nullptr;
+
+    // Clock seam (see BBHostClock); null restores the default clock
+    // (std::chrono::steady_clock, which is the page's performance clock).
+    // The loop never sleeps: SleepUntil of the default returns at once.
+    void SetClock(BBHostClock* clock);
+    BBHostClock* Clock() { return _clock; }
+
+    static BBWebGame* _webGame;  // the one browser host
+    static const int kFingers = 32;
+
+    bool _iconified;
+    bool _windowEvent;
+    bool _idle;  // the previous frame neither updated nor was due to
+    double _nextUpdate;
+    double _updatePeriod;
+    BBHostClock* _clock;
+    int _finger[kFingers];  // touch identifier per finger, -1 when free
+};
+
+// Browser key name (KeyboardEvent.code, e.g. "KeyA", "ArrowUp") to the
+// legacy key number of the same key; 0 for keys the desktop has no number
+// for. The names give the key's place on the keyboard, as GLFW's numbers do.
+int WebLegacyKey(const char* code);
+
+// The character a key press types, from KeyboardEvent.key: its code point
+// when the name is one character (UTF-8), otherwise 0 ("Enter", "Shift").
+int WebKeyText(const char* key);
+
+#endif

@@ -1,0 +1,162 @@
+// The browser host's decisions without a browser: the animation-frame loop,
+// the page's touch points and keys, driven through the scripted clock and
+// window.
+#include <algorithm>
+
+#include "host/keys.h"
+#include "host/web/web_host.h"
+#include "tests/host/host_test_util.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+struct WebRig {
+    std::vector<std::string> log;
+    FakeClock clock;
+    FakeWindow window;
+    BBWebGame game;
+    RecordingDelegate* delegate;
+
+    WebRig() {
+        game.SetClock(&clock);
+        game.SetHostWindow(&window);
+        delegate = new RecordingDelegate();
+        delegate->log = &log;
+        delegate->clock = &clock;
+        game.SetDelegate(delegate);
+        game.StartGame();
+        log.clear();
+    }
+    ~WebRig() { game.SetDelegate(nullptr); }
+
+    // One animation frame at time t; returns what it delivered.
+    V FrameAt(double t) {
+        clock.now = t;
+        log.clear();
+        EXPECT_TRUE(game.Frame());
+        return log;
+    }
+};
+
+TEST(WebLoop, FramesRunTheDueUpdatesThenOneRender) {
+    WebRig r;
+    r.game.SetUpdateRate(50);  // 20 ms; first update due at 20 ms
+    EXPECT_EQ(r.FrameAt(0.010), V{}) << "nothing due: no render either";
+    EXPECT_EQ(r.FrameAt(0.020), (V{"update", "render"}));
+    // 45 ms: due at 40 only (60 is in the future).
+    EXPECT_EQ(r.FrameAt(0.045), (V{"update", "render"}));
+    // 105 ms: due at 60, 80, 100.
+    EXPECT_EQ(r.FrameAt(0.105), (V{"update", "update", "update", "render"}));
+    // A stall of a second: four updates, one render, the backlog dropped, so
+    // the next frame runs one update, not the missing forty-odd.
+    EXPECT_EQ(r.FrameAt(1.105), (V{"update", "update", "update", "update", "render"}));
+    EXPECT_EQ(r.FrameAt(1.110), (V{"update", "render"}));
+    EXPECT_EQ(r.FrameAt(1.120), V{});
+    EXPECT_EQ(r.FrameAt(1.130), (V{"update", "render"}));
+}
+
+TEST(WebLoop, HiddenPageSuspendsOnceAndShownResumesWithoutCatchUp) {
+    WebRig r;
+    r.game.SetUpdateRate(50);
+    EXPECT_EQ(r.FrameAt(0.020), (V{"update", "render"}));
+    r.window.iconified = true;
+    r.log.clear();
+    r.game.CheckWindowState();  // the page's visibility change
+    EXPECT_EQ(r.log, V{"suspend"});
+    EXPECT_EQ(r.FrameAt(0.5), V{}) << "hidden: neither updates nor renders";
+    r.window.iconified = false;
+    EXPECT_EQ(r.FrameAt(5.0), (V{"resume", "update", "render"}));
+    EXPECT_EQ(r.FrameAt(5.010), V{}) << "next update 20 ms after the resume";
+    EXPECT_EQ(r.FrameAt(5.020), (V{"update", "render"}));
+}
+
+TEST(WebLoop, RateZeroRendersOnEnteringAndThenOnlyAfterInput) {
+    WebRig r;
+    EXPECT_EQ(r.FrameAt(0.1), V{"render"});
+    EXPECT_EQ(r.FrameAt(0.2), V{});
+    r.game.OnMousePos(3, 4);
+    EXPECT_EQ(r.FrameAt(0.3), V{"render"});
+    EXPECT_EQ(r.FrameAt(0.4), V{});
+}
+
+TEST(WebLoop, ClosedWindowStopsTheFrames) {
+    WebRig r;
+    r.window.opened = false;
+    EXPECT_FALSE(r.game.Frame());
+    r.game.SetHostWindow(nullptr);
+    EXPECT_FALSE(r.game.Frame());
+}
+
+TEST(WebInput, TouchPointsTakeTheLowestFreeFinger) {
+    WebRig r;
+    r.game.OnTouch(17, 0, 10, 20);
+    r.game.OnTouch(42, 0, 30, 40);
+    r.game.OnTouch(42, 1, 31, 41);
+    r.game.OnTouch(17, 2, 11, 21);
+    r.game.OnTouch(99, 0, 50, 60);  // finger 0 is free again
+    r.game.OnTouch(5, 1, 0, 0);     // never started: ignored
+    EXPECT_EQ(r.log, (V{"touch 7 0", "touch 7 1", "touch 9 1", "touch 9 0", "touch 8 0", "touch 7 0"}));
+    r.log.clear();
+    for (int id = 100; id < 140; ++id) r.game.OnTouch(id, 0, 0, 0);
+    // Fingers 0 and 1 are held by 99 and 42; 30 more fit.
+    EXPECT_EQ(int(r.log.size()), 30);
+    EXPECT_EQ(r.log.back(), "touch 7 31");
+}
+
+TEST(WebInput, MouseButtonsAndPositions) {
+    WebRig r;
+    r.game.OnMouseButton(0, true, 5, 6);
+    r.game.OnMouseButton(1, false, 7, 8);
+    r.game.OnMouseButton(3, true, 0, 0);  // no such button
+    r.game.OnMousePos(9, 10);
+    EXPECT_EQ(r.log, (V{"mouse 4 0 5 6", "mouse 5 1 7 8", "mouse 6 -1 9 10"}));
+}
+
+TEST(WebInput, KeyNamesToTheDesktopsKeyNumbers) {
+    struct Case {
+        const char* code;
+        int legacy;
+    };
+    const Case cases[] = {
+        {"KeyA", 'A'}, {"KeyZ", 'Z'}, {"Digit0", '0'}, {"Digit9", '9'},
+        {"F1", LEGACY_KEY_F1}, {"F12", LEGACY_KEY_F1 + 11}, {"F25", LEGACY_KEY_F1 + 24},
+        {"Numpad0", LEGACY_KEY_KP_0}, {"Numpad9", LEGACY_KEY_KP_0 + 9}, {"NumpadEnter", LEGACY_KEY_KP_ENTER},
+        {"ArrowUp", LEGACY_KEY_UP}, {"ArrowLeft", LEGACY_KEY_LEFT}, {"Escape", LEGACY_KEY_ESC},
+        {"Enter", LEGACY_KEY_ENTER}, {"Backspace", LEGACY_KEY_BACKSPACE}, {"Delete", LEGACY_KEY_DEL},
+        {"ShiftRight", LEGACY_KEY_RSHIFT}, {"ControlLeft", LEGACY_KEY_LCTRL}, {"Space", ' '},
+        {"Quote", '\''}, {"Backquote", '`'}, {"BracketRight", ']'},
+        // Names the desktop has no number for, and near misses.
+        {"F26", 0}, {"F0", 0}, {"F01", 0}, {"KeyAB", 0}, {"Key", 0}, {"Keya", 0}, {"Digit10", 0},
+        {"IntlBackslash", 0}, {"PrintScreen", 0}, {"", 0}, {nullptr, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebLegacyKey(c.code), c.legacy) << (c.code ? c.code : "null");
+}
+
+TEST(WebInput, KeysArriveAsTheDesktopDeliversThem) {
+    WebRig r;
+    r.game.OnKey(WebLegacyKey("KeyA"), true, WebKeyText("a"));
+    r.game.OnKey(WebLegacyKey("KeyA"), false, 0);
+    r.game.OnKey(WebLegacyKey("Enter"), true, WebKeyText("Enter"));
+    r.game.OnKey(WebLegacyKey("ArrowLeft"), true, WebKeyText("ArrowLeft"));
+    r.game.OnKey(WebLegacyKey("ShiftLeft"), true, WebKeyText("Shift"));
+    r.game.OnKey(WebLegacyKey("F13"), true, 0);  // no framework code
+    r.game.OnKey(0, true, WebKeyText("\xc3\xa9"));  // a key with no name, typing é
+    EXPECT_EQ(r.log, (V{"key 1 65", "key 3 97", "key 2 65", "key 1 13", "key 3 13", "key 1 37",
+                        "key 3 65573", "key 1 16", "key 3 233"}));
+}
+
+TEST(WebInput, TypedCharacterOfAKeyName) {
+    struct Case {
+        const char* key;
+        int text;
+    };
+    const Case cases[] = {
+        {"a", 'a'}, {"Z", 'Z'}, {" ", 32}, {"\xc3\xa9", 0xE9}, {"\xe2\x82\xac", 0x20AC},
+        {"\xf0\x9f\x98\x80", 0x1F600}, {"Enter", 0}, {"Shift", 0}, {"", 0}, {"\x7f", 0},
+        {"\xc3", 0}, {"\xe2\x82", 0}, {"\x80", 0}, {nullptr, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebKeyText(c.key), c.text) << (c.key ? c.key : "null");
+}
+
+}  // namespace

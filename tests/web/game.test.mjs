@@ -1,0 +1,183 @@
+// The web build in headless Chromium: the page, the title menu, a game played
+// with the mouse and one with touch, the score kept over a reload in the
+// browser's storage, and the layout following the viewport.
+//
+// The portrait viewport is 480 by 640 CSS pixels at device pixel ratio 1, so
+// the game shows its 360 by 480 virtual pixels at 4/3, as on the desktop.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { consoleErrors, launchBrowser, look, openGame, sleep, startServer, waitFor } from './harness.mjs';
+
+const portrait = { width: 480, height: 640, deviceScaleFactor: 1 };
+const Px = (v) => Math.round((v * 4) / 3);
+
+// The title menu: blue background in the top left corner and the translucent
+// side panel between the two score lists.
+const showsMenu = (p) => p.near(Px(3), Px(3), [0, 0, 80], 6) && p.near(Px(224), Px(235), [0, 0, 48], 8);
+// The game screen: the history strip's colour at its left end.
+const showsGame = (p) => p.near(Px(8), Px(262), [140, 140, 100], 8);
+// The pause panel's orange body over the strip's left end.
+const showsPause = (p) => {
+  const [r, g, b] = p.at(Px(60), Px(250));
+  return r > 170 && g > 90 && g < 170 && b < 80;
+};
+// Pixels in the strip's lower band that are not the strip's colour, and
+// their horizontal extent: a judged row is guess pegs plus feedback pegs.
+function stripMarks(p) {
+  let count = 0, lo = p.width, hi = -1;
+  for (let y = Px(214); y <= Px(266); ++y) {
+    for (let x = 0; x < p.width; ++x) {
+      if (!p.near(x, y, [140, 140, 100], 12)) {
+        ++count;
+        lo = Math.min(lo, x);
+        hi = Math.max(hi, x);
+      }
+    }
+  }
+  return { count, extent: hi >= lo ? hi - lo + 1 : 0 };
+}
+const judgedRow = (p) => {
+  const m = stripMarks(p);
+  return m.count > 100 && m.extent >= Px(30);
+};
+
+// Difficulty buttons of the portrait menu (virtual 108, 216 + 96 k) and the
+// pad's pegs (origin 120, 300; 60 apart).
+const difficulty = (k) => [Px(108), Px(216 + 96 * (k - 1))];
+const pegs = [[0, 0], [1, 0], [1, 1], [2, 2], [0, 1], [2, 0], [0, 2], [1, 2]];
+const pegAt = ([i, j]) => [Px(120 + 60 * i), Px(300 + 60 * j)];
+
+let server, chromium;
+before(async () => {
+  server = await startServer();
+  chromium = await launchBrowser();
+});
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) await server.close();
+});
+
+async function untilMenu(page) {
+  assert.ok(await waitFor(60, async () => showsMenu(await look(page))), 'the title menu never appeared');
+}
+
+// Taps or clicks pegs until a judged row stands in the strip; a press that
+// falls between two updates can go unseen on a loaded machine, and then one
+// more peg completes the row.
+async function playOneRow(page, press) {
+  for (let i = 0; i < 4; ++i) {
+    await press(...pegAt(pegs[i]));
+    await sleep(150);
+  }
+  let shown = await waitFor(8, async () => judgedRow(await look(page)));
+  for (let extra = 4; !shown && extra < 8; ++extra) {
+    await press(...pegAt(pegs[extra]));
+    shown = await waitFor(5, async () => judgedRow(await look(page)));
+  }
+  return shown;
+}
+
+async function click(page, x, y) {
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await sleep(80);
+  await page.mouse.up();
+}
+
+test('the page loads cleanly and shows the title menu', { timeout: 120000 }, async () => {
+  const { page, log } = await openGame(chromium.browser, server.url, portrait);
+  await untilMenu(page);
+  assert.equal(await page.title(), 'Zorbel');
+  const layout = await page.evaluate(() => ({
+    scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight,
+    innerW: innerWidth, innerH: innerHeight,
+    canvasW: document.getElementById('canvas').width, canvasH: document.getElementById('canvas').height,
+    icon: document.querySelector('link[rel=icon]')?.href,
+    status: getComputedStyle(document.getElementById('status')).display,
+  }));
+  assert.ok(layout.scrollW <= layout.innerW && layout.scrollH <= layout.innerH, 'scroll bars');
+  assert.deepEqual([layout.canvasW, layout.canvasH], [480, 640], 'canvas fills the window');
+  assert.equal(layout.status, 'none', 'the progress bar is gone once the game runs');
+  assert.ok(layout.icon, 'an icon');
+  const icon = await page.evaluate(async (u) => (await fetch(u)).status, layout.icon);
+  assert.equal(icon, 200);
+  assert.deepEqual(consoleErrors(log), []);
+  await page.close();
+});
+
+test('a mouse game: difficulty, a judged row, quit, and the score after a reload',
+  { timeout: 240000 }, async () => {
+    const { page, log } = await openGame(chromium.browser, server.url, portrait);
+    await untilMenu(page);
+    await sleep(1000);  // slide-in done
+    const fresh = await look(page);
+
+    await click(page, ...difficulty(2));
+    assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'a click on a difficulty started no game');
+    await sleep(300);
+    assert.equal(stripMarks(await look(page)).count, 0, 'the strip starts empty');
+    assert.ok(await playOneRow(page, (x, y) => click(page, x, y)), 'no judged row in the strip');
+
+    // Escape opens the pause menu; its quit button (84, 152) ends the game.
+    await page.keyboard.press('Escape');
+    assert.ok(await waitFor(5, async () => showsPause(await look(page))), 'Escape opened no pause menu');
+    await sleep(500);
+    const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
+    await click(page, Px(84), Px(152));
+    assert.ok(await waitFor(15, async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored),
+      'the scores never reached the browser storage');
+    await untilMenu(page);
+    assert.ok(!log.messages.some((m) => /Highscore \d+ Loaded/.test(m.text)), 'a first visit has no scores');
+
+    await page.reload({ waitUntil: 'load' });
+    await untilMenu(page);
+    await sleep(1000);
+    assert.ok(log.messages.some((m) => m.text === 'Highscore 1 Loaded'),
+      `no "Highscore 1 Loaded" after the reload: ${JSON.stringify(log.messages.map((m) => m.text))}`);
+    // The score lists beside the panel now hold the recorded game.
+    const after = await look(page);
+    let changed = 0;
+    for (let y = Px(40); y < Px(470); y += 2) {
+      for (let x = Px(200); x < Px(356); x += 2) if (!after.near(x, y, fresh.at(x, y), 24)) ++changed;
+    }
+    assert.ok(changed > 20, `the menu shows no recorded score (${changed} pixels changed)`);
+    assert.deepEqual(consoleErrors(log), []);
+    await page.close();
+  });
+
+test('touch taps start a game and place pegs', { timeout: 180000 }, async () => {
+  const { page, log } = await openGame(chromium.browser, server.url,
+    { ...portrait, hasTouch: true, isMobile: true });
+  await untilMenu(page);
+  await sleep(1000);
+  await page.touchscreen.tap(...difficulty(1));
+  assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'a tap on a difficulty started no game');
+  await sleep(300);
+  assert.ok(await playOneRow(page, (x, y) => page.touchscreen.tap(x, y)), 'taps gave no judged row');
+  assert.deepEqual(consoleErrors(log), []);
+  await page.close();
+});
+
+test('a landscape viewport switches the menu to the landscape layout', { timeout: 120000 }, async () => {
+  const { page, log } = await openGame(chromium.browser, server.url, portrait);
+  await untilMenu(page);
+  await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
+  // Landscape 640 by 480 shows the whole design space at scale 1: the blue
+  // corner, and the difficulty buttons side by side at y 336 (x 128, 256,
+  // 384) where the portrait layout has none.
+  const landscape = async () => {
+    const p = await look(page);
+    if (p.width !== 640 || p.height !== 480 || !p.near(3, 3, [0, 0, 80], 6)) return false;
+    const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    return size[0] === 640 && size[1] === 480 && buttonsInARow(p);
+  };
+  assert.ok(await waitFor(30, landscape), 'the layout did not switch to landscape');
+  assert.deepEqual(consoleErrors(log), []);
+  await page.close();
+});
+
+// Each landscape difficulty button differs from the menu's blue background
+// at its centre.
+function buttonsInARow(p) {
+  return [128, 256, 384].every((x) => !p.near(x, 336, [0, 0, 80], 30));
+}
