@@ -77,7 +77,8 @@ public:
     virtual bool Suspended();
     virtual int Millisecs();  // 0 here; BBGlfwGame reads its clock
 
-    // The state file "./.gorvanstate", UTF-8 without a mark. SaveState writes
+    // The state file ".gorvanstate" (in the start folder, or in the data
+    // home for an installed game: host/paths.h), UTF-8 without a mark. SaveState writes
     // a temporary file in the same folder and renames it over the old one,
     // so the previous state survives a crash or a full disk. Returns 0 on
     // success, -1 when the file cannot be created (nothing changes), -2 when
@@ -242,8 +243,10 @@ public:
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                       Array<bool> buttons) override;
     // "gorvan://data/", "gorvan://internal/", "gorvan://external/" become
-    // "./data/", "./internal/", "./external/"; any other "gorvan:" path ""
-    // (no file); everything else is unchanged.
+    // "./data/", "./internal/", "./external/" (for an installed game the
+    // data folder and the state file's folder of host/paths.h take the
+    // place of "./data" and "."); any other "gorvan:" path "" (no file);
+    // everything else is unchanged.
     String PathToFilePath(String path) override;
 
     // Image file to pixels through stb_image, in the file's own component
@@ -263,7 +266,9 @@ public:
 
     // Input from the window system, numbered as GLFW 3 numbers it. The real
     // callbacks call these; tests may call them directly.
-    void OnKey(int key, int action);  // action: 0 release, 1 press, 2 repeat
+    // action: 0 release, 1 press, 2 repeat. F11 on a real GLFW window
+    // switches full screen and back instead of reaching the game.
+    void OnKey(int key, int action);
     void OnChar(int codepoint);
     void OnMouseButton(int button, int action);
     void OnMousePos(int x, int y);
@@ -301,8 +306,11 @@ public:
     // Test drivers call this and then drive the host's events themselves.
     static BBGorvanGame* SetUpWindow();
 
-    // SetUpWindow, bb_std_main (an escaped exception goes to Die), Run when
-    // a delegate was registered, then glfwTerminate and exit code 0.
+    // The command line (--help and --version print and exit 0, anything
+    // else prints the usage on standard error and exits 2), the data
+    // folder's place (none found: the folders tried on standard error, exit
+    // code 1), SetUpWindow, bb_std_main (an escaped exception goes to Die),
+    // Run when a delegate was registered, then glfwTerminate and exit code 0.
     [[noreturn]] static void Main(int argc, const char** argv);
 };
 
