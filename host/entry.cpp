@@ -117,9 +117,12 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
     return game;
 }
 
-void BBGorvanGame::Main(int argc, const char** argv) {
+void BBGorvanGame::PrepareProcess(int argc, const char** argv) {
     HandleCommandLine(argc, argv);
     FindLocations(argc > 0 ? argv[0] : nullptr);
+}
+
+void BBGorvanGame::Main(int argc, const char** argv) {
     KeepLargeBlocksInTheHeap();
     BBGorvanGame* game = SetUpWindow();
     try {

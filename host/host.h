@@ -306,11 +306,15 @@ public:
     // Test drivers call this and then drive the host's events themselves.
     static BBGorvanGame* SetUpWindow();
 
-    // The command line (--help and --version print and exit 0, anything
-    // else prints the usage on standard error and exits 2), the data
-    // folder's place (none found: the folders tried on standard error, exit
-    // code 1), SetUpWindow, bb_std_main (an escaped exception goes to Die),
-    // Run when a delegate was registered, then glfwTerminate and exit code 0.
+    // The game's command line and places, before Main: --help and --version
+    // print and exit 0, anything else given prints the usage on standard
+    // error and exits 2; then the data folder and the state file's place are
+    // chosen (host/paths.h), and when no data folder exists the folders
+    // tried go to standard error and the process exits with 1.
+    static void PrepareProcess(int argc, const char** argv);
+
+    // SetUpWindow, bb_std_main (an escaped exception goes to Die), Run when
+    // a delegate was registered, then glfwTerminate and exit code 0.
     [[noreturn]] static void Main(int argc, const char** argv);
 };
 
