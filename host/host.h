@@ -82,7 +82,8 @@ public:
     virtual bool Suspended();
     virtual int Millisecs();  // 0 here; a backend reads its clock
 
-    // The state file "./.gorvanstate", UTF-8 without a mark. SaveState writes
+    // The state file ".gorvanstate" (in the start folder, or in the data
+    // home for an installed game: host/paths.h), UTF-8 without a mark. SaveState writes
     // a temporary file in the same folder and renames it over the old one,
     // so the previous state survives a crash or a full disk. Returns 0 on
     // success, -1 when the file cannot be created (nothing changes), -2 when

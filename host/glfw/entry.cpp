@@ -118,9 +118,12 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
     return game;
 }
 
-void BBGorvanGame::Main(int argc, const char** argv) {
+void BBGorvanGame::PrepareProcess(int argc, const char** argv) {
     HandleCommandLine(argc, argv);
     FindLocations(argc > 0 ? argv[0] : nullptr);
+}
+
+void BBGorvanGame::Main(int argc, const char** argv) {
     KeepLargeBlocksInTheHeap();
     BBGorvanGame* game = SetUpWindow();
     try {
@@ -133,4 +136,7 @@ void BBGorvanGame::Main(int argc, const char** argv) {
     std::exit(0);
 }
 
-int bb_host_main(int argc, const char** argv) { BBGorvanGame::Main(argc, argv); }
+int bb_host_main(int argc, const char** argv) {
+    BBGorvanGame::PrepareProcess(argc, argv);
+    BBGorvanGame::Main(argc, argv);
+}

@@ -91,7 +91,9 @@ public:
 
     // Input from the window system, numbered as GLFW 3 numbers it. The real
     // callbacks call these; tests may call them directly.
-    void OnKey(int key, int action);  // action: 0 release, 1 press, 2 repeat
+    // action: 0 release, 1 press, 2 repeat. F11 on a real GLFW window
+    // switches full screen and back instead of reaching the game.
+    void OnKey(int key, int action);
     void OnChar(int codepoint);
     void OnMouseButton(int button, int action);
     void OnMousePos(int x, int y);
@@ -124,6 +126,13 @@ public:
     // "glfwInit failed" or "glfwOpenWindow failed" and exits with -1.
     // Test drivers call this and then drive the host's events themselves.
     static BBGorvanGame* SetUpWindow();
+
+    // The game's command line and places, before Main: --help and --version
+    // print and exit 0, anything else given prints the usage on standard
+    // error and exits 2; then the data folder and the state file's place are
+    // chosen (host/paths.h), and when no data folder exists the folders
+    // tried go to standard error and the process exits with 1.
+    static void PrepareProcess(int argc, const char** argv);
 
     // SetUpWindow, bb_std_main (an escaped exception goes to Die), Run when
     // a delegate was registered, then glfwTerminate and exit code 0.
