@@ -288,6 +288,17 @@ TEST(FrameSkip, UnchangedFrameIssuesNoGlCallsAndNoSwap) {
     EXPECT_TRUE(t.Silent());
 }
 
+TEST(FrameSkip, SkippedFramesCountTowardTheRenderRate) {
+    StillFrame t;
+    t.d.SetTimeMs(50000);
+    t.d.Render();
+    t.d.SetTimeMs(50020);  // 20 ms later: 1000 / 20 = 50 frames a second
+    t.d.Render();
+    EXPECT_TRUE(t.Silent());
+    EXPECT_EQ(t.app->m_RenderLastMs, 50020);
+    EXPECT_EQ(t.app->m_RenderFps, 50);
+}
+
 TEST(FrameSkip, SkippedFrameLeavesThePictureOnScreen) {
     Replay t;
     t.app->p_SetCol(50, 100, 0, 1);
