@@ -11,6 +11,17 @@
 #include "game/internal.h"
 
 namespace {
+
+// The render rate counts every render, drawn or skipped: a skipped frame
+// still leaves the current picture on screen.
+void MeasureRenderRate(c_MyApp& app) {
+    int t = bb_app_Millisecs();
+    int dt = zorbel_WrapSub(t, app.m_RenderLastMs);
+    if (dt > 0) app.m_RenderFps = 1000 / dt;
+    app.m_RenderFpsAvg = zorbel_WrapAdd(zorbel_WrapMul(9, app.m_RenderFpsAvg), app.m_RenderFps) / 10;
+    app.m_RenderLastMs = bb_app_Millisecs();
+}
+
 int RecordFloats(int drawCount) {
     if (drawCount < 0) return 0;
     return drawCount > c_MyApp::kDrawListFloats ? c_MyApp::kDrawListFloats : drawCount;
@@ -27,16 +38,12 @@ int c_MyApp::p_FrameUnchanged() {
     const int n = RecordFloats(m_DrawCount);
     // Bitwise, so that a record holding a NaN still matches itself.
     if (n > 0 && std::memcmp(f.records.data(), m_DrawList.Data(), sizeof(float) * size_t(n)) != 0) return 0;
+    MeasureRenderRate(*this);
     return 1;
 }
 
 int c_MyApp::p_OnRender() {
-    // Render rate.
-    int t = bb_app_Millisecs();
-    int dt = zorbel_WrapSub(t, m_RenderLastMs);
-    if (dt > 0) m_RenderFps = 1000 / dt;
-    m_RenderFpsAvg = zorbel_WrapAdd(zorbel_WrapMul(9, m_RenderFpsAvg), m_RenderFps) / 10;
-    m_RenderLastMs = bb_app_Millisecs();
+    MeasureRenderRate(*this);
 
     // Clear: one filled rectangle a pixel larger than the window all round.
     const int devW = bb_graphics_DeviceWidth();

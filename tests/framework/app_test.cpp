@@ -2,6 +2,8 @@
 // render, the application module's functions and the async-event pump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,7 +29,9 @@ public:
     int hitDuringUpdate = -1;
     int downDuringUpdate = -1;
     gxtkGraphics* renderDeviceDuringRender = nullptr;
+    int unchanged = 0;  // what p_FrameUnchanged reports
 
+    int p_FrameUnchanged() override { return unchanged; }
     int p_OnCreate() override {
         log("app.OnCreate");
         devicesAtCreate = bb_graphics_device && bb_audio_device && bb_input_device;
@@ -271,6 +275,56 @@ TEST_F(AppTest, EachFrameUpdatesThenRenders) {
     EXPECT_EQ(app->renderDeviceDuringRender, bb_graphics_device);
     EXPECT_EQ(bb_graphics_renderDevice, nullptr);
     EXPECT_EQ(rec.swaps, 1);
+}
+
+// A window seam that reports lost contents when told to.
+class ExposingWindow : public BBHostWindow {
+public:
+    bool exposed = false;
+    bool TakeExposed() override {
+        const bool e = exposed;
+        exposed = false;
+        return e;
+    }
+    void InstallCallbacks() override {}
+    void PollEvents() override {}
+    void WaitEvents() override {}
+    bool Opened() override { return true; }
+    bool Active() override { return true; }
+    bool Iconified() override { return false; }
+    void GetMousePos(int* x, int* y) override { *x = *y = 0; }
+    void GetWindowSize(int* w, int* h) override { *w = 640, *h = 480; }
+    void SwapBuffers() override {}
+    bool JoystickPresent(int) override { return false; }
+    int JoystickAxes(int, float*, int) override { return 0; }
+    int JoystickButtons(int, unsigned char*, int) override { return 0; }
+};
+
+TEST_F(AppTest, UnchangedFrameIsSkippedUnlessTheWindowLostItsPicture) {
+    ExposingWindow window;
+    host->SetHostWindow(&window);
+    start();
+    struct Case {
+        int unchanged;
+        bool exposed;
+        bool drawn;
+    };
+    const Case cases[] = {{0, false, true}, {1, false, false}, {1, true, true}, {0, true, true}, {1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "unchanged " << c.unchanged << ", exposed " << c.exposed);
+        app->unchanged = c.unchanged;
+        window.exposed = c.exposed;
+        calls.clear();
+        rec.ClearLog();
+        host->RenderGame();
+        EXPECT_EQ(rec.swaps, c.drawn ? 1 : 0);
+        const bool rendered = std::find(calls.begin(), calls.end(), "app.OnRender") != calls.end();
+        const bool begun = std::find(calls.begin(), calls.end(), "device.BeginRender") != calls.end();
+        EXPECT_EQ(rendered, c.drawn);
+        EXPECT_EQ(begun, c.drawn);
+        EXPECT_FALSE(window.exposed) << "the request is taken by the render";
+    }
+    host->SetHostWindow(nullptr);
 }
 
 TEST_F(AppTest, HitsReachExactlyOneUpdate) {

@@ -288,6 +288,17 @@ TEST(FrameSkip, UnchangedFrameIssuesNoGlCallsAndNoSwap) {
     EXPECT_TRUE(t.Silent());
 }
 
+TEST(FrameSkip, SkippedFramesCountTowardTheRenderRate) {
+    StillFrame t;
+    t.d.SetTimeMs(50000);
+    t.d.Render();
+    t.d.SetTimeMs(50020);  // 20 ms later: 1000 / 20 = 50 frames a second
+    t.d.Render();
+    EXPECT_TRUE(t.Silent());
+    EXPECT_EQ(t.app->m_RenderLastMs, 50020);
+    EXPECT_EQ(t.app->m_RenderFps, 50);
+}
+
 TEST(FrameSkip, SkippedFrameLeavesThePictureOnScreen) {
     Replay t;
     t.app->p_SetCol(50, 100, 0, 1);
@@ -315,9 +326,10 @@ TEST(FrameSkip, AnyChangeDrawsTheWholeFrameOnce) {
         {"the clear colour", [](c_MyApp* a) { a->m_ClsB = 31; }},
         {"a newly loaded image", [](c_MyApp* a) { a->p_LoadImg(40, String("parts"), 8, 8, 16, 1); }},
     };
+    // Each change is made to the frame the previous case left on screen.
+    StillFrame t;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StillFrame t;
         c.change(t.app);
         const int records = t.app->m_DrawCount / c_MyApp::kRecordFloats;
         t.d.Render();
@@ -328,6 +340,7 @@ TEST(FrameSkip, AnyChangeDrawsTheWholeFrameOnce) {
         t.rec.loadIdentityCalls = 0;
         t.d.Render();
         EXPECT_TRUE(t.Silent()) << "the changed frame is drawn only once";
+        t.rec.ClearLog();
     }
 }
 
