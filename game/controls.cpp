@@ -56,14 +56,14 @@ int c_MyApp::p_PlayKey(int key) {
     // which speaks in letters.
     static const int kKeyboardOrder[] = {0, 1, 2};
     for (int i : kKeyboardOrder) {
-        if (vk->keys[i] && bb_input_KeyDown(vk->keys[i])) return 1;
+        if (vk->keys[i] && p_KeyShown(vk->keys[i])) return 1;
     }
     if (bb_Zorbel_iCadeControls == 0) {
         for (int code : vk->letters) {
-            if (code && bb_input_KeyDown(code)) return 1;
+            if (code && p_KeyShown(code)) return 1;
         }
     }
-    if (bb_input_KeyDown(vk->joyButton)) return 1;
+    if (p_KeyShown(vk->joyButton)) return 1;
     switch (vk->stick) {
     case 1: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
     case 2: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
