@@ -119,6 +119,9 @@ public:
     float m_CreditScroll;
     int m_CreditLine;
 
+    // Place (1..10) the last recorded score took in its best list, 0 none.
+    int m_ScoreRank;
+
     // What the updates show of the keys, buttons and touch points
     // (presses.cpp): every press is shown down for at least one update,
     // however short, and two presses are parted by an update that shows the

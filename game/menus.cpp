@@ -241,14 +241,22 @@ int c_MyApp::p_GameOver() {
     return 0;
 }
 
+// The place a score with points takes in the best list: while the game is
+// on, the place it will be inserted at (below equal scores, as p_LoadMenu
+// does); once recorded, the place it took. A score of 0, or one that does
+// not enter the list, has no rank.
 String c_MyApp::p_MyNth() {
     m_N = 0;
-    if (ValidDifficulty(m_Difficulty)) {
-        for (int i = 0; i < 10; ++i) {
-            if (m_Score >= m_Scores[BestIndex(m_Difficulty, i)]) {
-                m_N = i + 1;
-                break;
+    if (ValidDifficulty(m_Difficulty) && m_Score > 0) {
+        if (m_Mode >= 10) {
+            for (int i = 0; i < 10; ++i) {
+                if (m_Score > m_Scores[BestIndex(m_Difficulty, i)]) {
+                    m_N = i + 1;
+                    break;
+                }
             }
+        } else {
+            m_N = m_ScoreRank;
         }
     }
     static const char* const kRanks[11] = {"", "1st!", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
@@ -270,6 +278,7 @@ int c_MyApp::p_LoadMenu() {
             for (int i = 9; i > place; --i) m_Scores[BestIndex(d, i)] = m_Scores[BestIndex(d, i - 1)];
             m_Scores[BestIndex(d, place)] = m_Score;
         }
+        m_ScoreRank = place >= 0 && m_Score > 0 ? place + 1 : 0;
         p_GC_PostScore(d, m_Scores[BestIndex(d, 0)]);
         p_GC_Badges();
         // Every finished game becomes the newest recent score.

@@ -16,7 +16,7 @@ c_MyApp::c_MyApp()
       m_SpinAngle(0), m_Phase(0), m_PegsPlaced(0), m_Row(0), m_WorkG(0), m_WorkH(0),
       m_WorkI(0), m_PhaseTimer(0), m_StripScroll(0), m_StripSlide(0), m_GameOverFlag(0),
       m_PauseSel(0), m_GameOverTimer(0), m_CreditsSlide(0), m_CreditScroll(0),
-      m_CreditLine(0), m_PressWait{}, m_PressShown{}, m_PendingCount(0), m_PendingFinger{}, m_PendingX{},
+      m_CreditLine(0), m_ScoreRank(0), m_PressWait{}, m_PressShown{}, m_PendingCount(0), m_PendingFinger{}, m_PendingX{},
       m_PendingY{}, m_ShownX{}, m_ShownY{} {
     // The object is still white while it is built: plain stores suffice.
     m_Img = Array<c_Image*>(100);
