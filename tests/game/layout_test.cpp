@@ -198,7 +198,9 @@ struct Golden {
 };
 
 // Recorded from the pictures drawn before wide and tall windows had a
-// layout of their own.
+// layout of their own and before short presses counted; the three marked
+// "mended" were recorded after the menu's items and the loading spinner were
+// moved clear of each other.
 const Golden kGolden[] = {
 #include "tests/game/layout_golden.inc"
 };
