@@ -36,6 +36,16 @@ public:
     float m_accelX = 0;
     float m_accelY = 0;
     float m_accelZ = 0;
+    // Pointer presses since the last end of update, in order: the finger
+    // (0 also for the first mouse button) and where it went down. Several
+    // presses between two updates each keep their own place here, although
+    // the pointer position holds only the last. Presses beyond the log's
+    // length are not logged (their hits still count).
+    static constexpr int PressLogLength = 32;
+    int m_pressCount = 0;
+    int m_pressFinger[PressLogLength] = {};
+    float m_pressX[PressLogLength] = {};
+    float m_pressY[PressLogLength] = {};
 
     c_InputDevice();
     c_InputDevice* m_new();
@@ -78,5 +88,11 @@ int bb_input_JoyDown(int button, int port);
 float bb_input_AccelX();
 float bb_input_AccelY();
 int bb_input_GetChar();
+// The pointer presses logged since the last end of update: how many, and
+// the finger and position of press i (0 first); out of range gives 0.
+int bb_input_PressCount();
+int bb_input_PressFinger(int i);
+float bb_input_PressX(int i);
+float bb_input_PressY(int i);
 int bb_input_EnableKeyboard();
 int bb_input_DisableKeyboard();

@@ -145,6 +145,26 @@ public:
     };
     ShownFrame m_Shown;
 
+    // Place (1..10) the last recorded score took in its best list, 0 none.
+    int m_ScoreRank;
+
+    // What the updates show of the keys, buttons and touch points
+    // (presses.cpp): every press is shown down for at least one update,
+    // however short, and two presses are parted by an update that shows the
+    // key up. Presses not yet shown wait their turn, touch presses with the
+    // place they went down at.
+    static const int kKeyCodes = 512;
+    static const int kTouchPoints = 10;
+    static const int kPendingPresses = 32;
+    int m_PressWait[kKeyCodes];
+    int m_PressShown[kKeyCodes];
+    int m_PendingCount;
+    int m_PendingFinger[kPendingPresses];
+    float m_PendingX[kPendingPresses];
+    float m_PendingY[kPendingPresses];
+    float m_ShownX[kTouchPoints];
+    float m_ShownY[kTouchPoints];
+
     // Capacity of the display list and the size of one record.
     static const int kDrawListFloats = 37500;
     static const int kRecordFloats = 15;
@@ -207,6 +227,8 @@ public:
     // Non-virtual helpers (not part of the method table).
     int p_Judge();            // gameplay.cpp (optional): judges row m_Row
     int p_ReadICade();        // controls.cpp: drains the character queue into m_Keys
+    void p_SampleKeys();      // presses.cpp: what this update shows of every key
+    int p_KeyShown(int code); // presses.cpp: 1 while this update shows the key down
     void p_ChooseArtScale();  // assets.cpp
     int p_DigitKey();         // controls.cpp: 1..9 while that top-row digit key is down, else 0
     int p_PadControls(int bx, int by);  // controls.cpp: pad by keys and controllers, ring, undo

@@ -3,6 +3,8 @@
 #include "game/app.h"
 #include "game/internal.h"
 
+#include <algorithm>
+
 void c_MyApp::p_ChooseArtScale() {
     const int w = bb_graphics_DeviceWidth();
     const int h = bb_graphics_DeviceHeight();
@@ -128,13 +130,17 @@ int c_MyApp::p_WaitStart(int stage) {
     const float h = bb_Zorbel_jscrh;
     const float r = (float)zorbel_ToInt(w < h ? w : h);
     const float A = (float)m_SpinAngle;
+    // The rings run on the rim of the logo or beyond it: nearer in, the dark
+    // front ring vanishes on the logo. The logo sits 0.02h above the rings'
+    // centre, so their top comes that much closer to it.
+    const float ring = std::max(0.25f * r, 110.0f + 0.02f * h);
     const double toRad = 3.14159265358979323846 / 180.0;
     p_CLS2D(40.0f, 40.0f, 80.0f, 1.0f);
     // Back ring.
     for (int i = 0; i <= 10; ++i) {
         const double a = ((double)A + 180.0 + 16.0 * i) * toRad;
         p_SetCol(250.0f, 250.0f, 250.0f, (float)i / 10.0f);
-        p_Oval((float)(0.5 * w + 0.25 * r * std::sin(a)), (float)(0.5 * h - 0.25 * r * std::cos(a)), 8.0f, 8.0f);
+        p_Oval((float)(0.5 * w + ring * std::sin(a)), (float)(0.5 * h - ring * std::cos(a)), 8.0f, 8.0f);
     }
     p_SetCol(255.0f, 255.0f, 0.0f, 0.8f);
     p_Oval(0.5f * w, 0.5f * h, 0.3f * r, 0.3f * r);
@@ -146,7 +152,7 @@ int c_MyApp::p_WaitStart(int stage) {
     for (int i = 0; i <= 10; ++i) {
         const double a = ((double)A + 16.0 * i) * toRad;
         p_SetCol(50.0f, 50.0f, 50.0f, (float)i / 10.0f);
-        p_Oval((float)(0.5 * w + 0.25 * r * std::sin(a)), (float)(0.5 * h - 0.25 * r * std::cos(a)), 8.0f, 8.0f);
+        p_Oval((float)(0.5 * w + ring * std::sin(a)), (float)(0.5 * h - ring * std::cos(a)), 8.0f, 8.0f);
     }
     return 0;
 }

@@ -56,14 +56,14 @@ int c_MyApp::p_PlayKey(int key) {
     // which speaks in letters.
     static const int kKeyboardOrder[] = {0, 1, 2};
     for (int i : kKeyboardOrder) {
-        if (vk->keys[i] && bb_input_KeyDown(vk->keys[i])) return 1;
+        if (vk->keys[i] && p_KeyShown(vk->keys[i])) return 1;
     }
     if (bb_Zorbel_iCadeControls == 0) {
         for (int code : vk->letters) {
-            if (code && bb_input_KeyDown(code)) return 1;
+            if (code && p_KeyShown(code)) return 1;
         }
     }
-    if (bb_input_KeyDown(vk->joyButton)) return 1;
+    if (p_KeyShown(vk->joyButton)) return 1;
     switch (vk->stick) {
     case 1: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
     case 2: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
@@ -330,6 +330,9 @@ int c_MyApp::p_LoadGame() {
     m_Phase = 0;
     m_PegsPlaced = 0;
     m_PossibleCodes = kZorbelCodeCount;
+    // Each game's strip starts at its start.
+    m_StripScroll = 0;
+    m_StripSlide = 0;
     for (int n = 0; n <= 100; ++n) {
         m_Feedback[n] = 0;
         m_Guesses[n] = 0;

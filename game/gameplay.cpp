@@ -217,6 +217,13 @@ int c_MyApp::p_Game() {
         if (c < m_Row) {
             if (x < m_WorkMinX) m_WorkMinX = x;
             if (x > m_ScaleMode) m_ScaleMode = x;
+            // Feedback pegs share pictures with three of the pad's pegs; a
+            // dark backing of their own sets them apart from the guess.
+            if (m_Feedback[4 * c] > 0) {
+                p_SetCol(40, 40, 60, 1);
+                p_Rect(static_cast<float>(x + 15), 205, 18, 62);
+                p_SetCol(255, 255, 255, 1);
+            }
             for (int k = 0; k < 4; ++k) {
                 int peg = m_Guesses[4 * c + k];
                 if (peg > 0) p_DrawImg(1, static_cast<float>(x), static_cast<float>(212 + 16 * k), static_cast<float>(peg - 1));

@@ -2,6 +2,8 @@
 // player's rank, and the recording of a finished game's score.
 #include "game/app.h"
 
+#include <algorithm>
+
 namespace {
 
 // Index of best score i of a difficulty in m_Scores; recent scores follow 30
@@ -29,10 +31,20 @@ int c_MyApp::p_Menu() {
     if (m_MenuOffset < 0) m_MenuOffset = Trunc(static_cast<float>(m_MenuOffset) + 0.25f);
     const float s = static_cast<float>(m_MenuOffset);
 
-    // Title and side panel.
+    // Title and side panel. In portrait the title is fitted between the sound
+    // button above it and the side panel on its right (its picture is about
+    // 240 wide, 56 above and 48 below its centre).
     p_ResetDraw();
-    p_SetSize(1);
-    p_DrawImg(98, 0.4f * w, 0.2f * h + 12 * s, 0);
+    float titleX = 0.4f * w;
+    float titleY = 0.2f * h;
+    float titleSize = 1;
+    if (!m_Landscape) {
+        titleSize = std::min(1.0f, (w - 144) / 240.0f);
+        titleX = 0.5f * (w - 140);
+        titleY = std::max(titleY, 60 + 56 * titleSize);
+    }
+    p_SetSize(titleSize);
+    p_DrawImg(98, titleX, titleY + 12 * s, 0);
     p_SetCol(0, 0, 0, 0.4f);
     p_Rect(w - 140 - 4 * s, 0, 140, h);
 
@@ -74,7 +86,8 @@ int c_MyApp::p_Menu() {
         for (int i = 0; i < rows; ++i) {
             text = text + String("\\n") + p_rstr(m_Scores[BestIndex(d, i)], 11, String(" "));
         }
-        if (m_CreditsOpen == 0) p_Text(listX, 60, text, 0, 0);
+        // Far enough down to clear the controller button in the corner.
+        if (m_CreditsOpen == 0) p_Text(listX, 72, text, 0, 0);
     }
     p_SetCol(200, 255, 100, 1);
     p_SetSize(1.5f);
@@ -156,9 +169,27 @@ int c_MyApp::p_Menu() {
         p_PlaySFX(99, 1, 1, 0);
     }
 
-    // Studio logo: opens the credits box.
-    p_SetSize(0.5f);
-    if (p_Button(93, w - 70, h - 40 - 4 * s, 0) && m_TouchLatch == 0 && m_CreditsOpen == 0) {
+    // Studio logo: opens the credits box. Its corner below the side panel is
+    // taken by the last list unless the screen is tall; then it moves left of
+    // the panel in landscape, and in portrait shrinks into the gap between
+    // the difficulty buttons and the lists. Its disc is about 125 across at
+    // size 0.5.
+    float logoX = w - 70;
+    const float logoY = h - 40 - 4 * s;
+    float logoSize = 0.5f;
+    const float lastBottom = 0.5f * h + 20 + static_cast<float>(lineHeight * (rows + 1)) + 4;
+    if (logoY - 64 < lastBottom) {
+        if (m_Landscape) {
+            logoX = w - 210;
+        } else {
+            const float gapLeft = 0.3f * w + 48;
+            const float gapRight = w - 126;
+            logoX = 0.5f * (gapLeft + gapRight);
+            logoSize = std::max(0.1f, std::min(0.5f, (gapRight - gapLeft - 8) / 250.0f));
+        }
+    }
+    p_SetSize(logoSize);
+    if (p_Button(93, logoX, logoY, 0) && m_TouchLatch == 0 && m_CreditsOpen == 0) {
         m_TouchLatch = 1;
         p_PlaySFX(99, 1, 1, 0);
         m_CreditsOpen = 1;
@@ -226,14 +257,22 @@ int c_MyApp::p_GameOver() {
     return 0;
 }
 
+// The place a score with points takes in the best list: while the game is
+// on, the place it will be inserted at (below equal scores, as p_LoadMenu
+// does); once recorded, the place it took. A score of 0, or one that does
+// not enter the list, has no rank.
 String c_MyApp::p_MyNth() {
     m_N = 0;
-    if (ValidDifficulty(m_Difficulty)) {
-        for (int i = 0; i < 10; ++i) {
-            if (m_Score >= m_Scores[BestIndex(m_Difficulty, i)]) {
-                m_N = i + 1;
-                break;
+    if (ValidDifficulty(m_Difficulty) && m_Score > 0) {
+        if (m_Mode >= 10) {
+            for (int i = 0; i < 10; ++i) {
+                if (m_Score > m_Scores[BestIndex(m_Difficulty, i)]) {
+                    m_N = i + 1;
+                    break;
+                }
             }
+        } else {
+            m_N = m_ScoreRank;
         }
     }
     static const char* const kRanks[11] = {"", "1st!", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
@@ -255,6 +294,7 @@ int c_MyApp::p_LoadMenu() {
             for (int i = 9; i > place; --i) m_Scores[BestIndex(d, i)] = m_Scores[BestIndex(d, i - 1)];
             m_Scores[BestIndex(d, place)] = m_Score;
         }
+        m_ScoreRank = place >= 0 && m_Score > 0 ? place + 1 : 0;
         p_GC_PostScore(d, m_Scores[BestIndex(d, 0)]);
         p_GC_Badges();
         // Every finished game becomes the newest recent score.

@@ -1,5 +1,5 @@
-// The render: scale the 640 by 480 virtual screen to cover the window and
-// replay the display list that the last updates wrote.
+// The render: scale the virtual screen to the window and replay the display
+// list that the last updates wrote.
 //
 // A frame is only drawn when it can differ from the one on screen: the render
 // remembers what it drew (window size, clear colour, art scale, images loaded,
@@ -62,9 +62,14 @@ int c_MyApp::p_OnRender() {
             m_DevW = devW;
             m_DevH = devH;
         }
-        const float sx = (float)devW / bb_Zorbel_rawscrw;
+        // The visible virtual screen is at least 480 high and at least 360
+        // wide (the portrait shape), and exactly one of the two: windows
+        // from 3:4 to 4:3 show 480 of the design height, as the screens are
+        // laid out for; wider windows show more width, taller ones more
+        // height, so nothing a screen draws within 360 by 480 is cut off.
+        const float sx = (float)devW / (0.75f * bb_Zorbel_rawscrh);
         const float sy = (float)devH / bb_Zorbel_rawscrh;
-        const float s = (sy > sx) ? sy : sx;
+        const float s = (sx < sy) ? sx : sy;
         if (zorbel_UsableScale(s)) {
             m_ScaleX = s;
             m_ScaleY = s;

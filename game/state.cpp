@@ -17,7 +17,9 @@ c_MyApp::c_MyApp()
       m_WorkI(0), m_PhaseTimer(0), m_StripScroll(0), m_StripSlide(0), m_GameOverFlag(0),
       m_PauseSel(0), m_GameOverTimer(0), m_CreditsSlide(0), m_CreditScroll(0),
       m_CreditLine(0), m_PadFocus(0), m_PadRing(0), m_RingMouseX(0), m_RingMouseY(0),
-      m_PossibleCodes(0), m_HelpOpen(0) {
+      m_PossibleCodes(0), m_HelpOpen(0),
+      m_ScoreRank(0), m_PressWait{}, m_PressShown{}, m_PendingCount(0), m_PendingFinger{}, m_PendingX{},
+      m_PendingY{}, m_ShownX{}, m_ShownY{} {
     // The object is still white while it is built: plain stores suffice.
     m_Img = Array<c_Image*>(100);
     m_ImgInfo = Array<int>(300);
@@ -139,27 +141,30 @@ int c_MyApp::p_OnUpdate() {
 
     const float sx = zorbel_InputScale(m_ScaleX);
     const float sy = zorbel_InputScale(m_ScaleY);
-    // 5. Mouse.
+    // What this update shows of every key, button and touch point: a press
+    // shorter than an update still shows as down once (presses.cpp).
+    p_SampleKeys();
+    // 5. Mouse; while the button shows down, at the place it shows.
     m_PrevMouseX = m_MouseX;
-    m_MouseX = zorbel_ToInt(bb_input_MouseX() / sx);
+    m_MouseX = zorbel_ToInt((p_KeyShown(1) ? m_ShownX[0] : bb_input_MouseX()) / sx);
     // 6. The first update of a press carries no drag movement.
-    if (m_MouseWasDown == 0 && bb_input_KeyDown(1)) m_PrevMouseX = m_MouseX;
+    if (m_MouseWasDown == 0 && p_KeyShown(1)) m_PrevMouseX = m_MouseX;
     // 7.
-    m_Touching = bb_input_KeyDown(1);
+    m_Touching = p_KeyShown(1);
     // 8. Touch points.
     for (int n = 0; n <= 9; ++n) {
         m_TouchDown[n] = 0;
         m_TouchX[n] = -3717;
         m_TouchY[n] = -3717;
-        if (bb_input_KeyDown(384 + n)) {
+        if (p_KeyShown(384 + n)) {
             m_TouchDown[n] = 1;
-            m_TouchX[n] = zorbel_ToInt(bb_input_TouchX(n) / sx);
-            m_TouchY[n] = zorbel_ToInt(bb_input_TouchY(n) / sy);
+            m_TouchX[n] = zorbel_ToInt(m_ShownX[n] / sx);
+            m_TouchY[n] = zorbel_ToInt(m_ShownY[n] / sy);
             m_Touching = 1;
         }
     }
     // 9.
-    m_MouseWasDown = bb_input_KeyDown(1);
+    m_MouseWasDown = p_KeyShown(1);
     // 10. Touch latch clears when nothing touches.
     if (m_Touching == 0) m_TouchLatch = 0;
     // 11. Key latch clears when no game key is down.

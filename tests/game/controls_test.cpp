@@ -227,7 +227,7 @@ TEST(PauseMenu, LandscapePanel) {
     g.d.FinishLoading();
     g.OpenPause();
     ASSERT_EQ(app->m_Landscape, 1);
-    const float h = 320, y = (float)app->m_PauseY;
+    const float h = 400, y = (float)app->m_PauseY;  // 800 by 480 visible
     std::vector<DrawRecord> recs = g.d.Records();
     const DrawRecord* r = &recs[recs.size() - 7];
     EXPECT_EQ(r[0].x, h - 128);
@@ -235,9 +235,9 @@ TEST(PauseMenu, LandscapePanel) {
     EXPECT_EQ(r[1].w, 280.0f);
     EXPECT_EQ(r[1].h, 104.0f);
     EXPECT_EQ(r[2].y, y + 56);
-    EXPECT_EQ(r[5].x, 180.0f);
+    EXPECT_EQ(r[5].x, h - 140);
     EXPECT_EQ(r[5].y, y - 64);
-    EXPECT_EQ(r[6].x, 460.0f);
+    EXPECT_EQ(r[6].x, h + 140);
 }
 
 TEST(PauseMenu, KeyboardFocusMovesAndQuits) {

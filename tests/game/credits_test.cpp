@@ -324,10 +324,10 @@ TEST_P(CreditsTwoTiles, RampStartsAtGreen) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, CreditsTwoTiles,
                          ::testing::Values(
-                             // 96 by 480 visible: two columns of 40, ox = 8; top strip of tile (1, 0).
-                             TwoTileCase{100, 500, 2, 12, 36, -20, 24, 40},
-                             // 640 by 128 visible: two rows of 53.33, oy = 10.67; left strip of tile (0, 1).
-                             TwoTileCase{500, 100, 12, 2, -26.6667f, 45.3333f, 53.3333f, 37.3333f}));
+                             // 360 by 1800 visible: two columns of 150, ox = 30; top strip of tile (1, 0).
+                             TwoTileCase{100, 500, 2, 12, 113, -75, 134, 150},
+                             // 2400 by 480 visible: two rows of 200, oy = 40; left strip of tile (0, 1).
+                             TwoTileCase{500, 100, 12, 2, -100, 148, 200, 184}));
 
 // Inner tiles of the fully open box in the portrait window (tiles of 40 on a
 // 9 by 12 grid, so tile (x, y) has its base at 40x - 20, 40y - 20): a white

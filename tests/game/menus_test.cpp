@@ -153,9 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct RowsCase {
     int width, height;
     int rows;
+    float visibleHeight;  // non-zero: the menu is drawn again for this visible height
 };
 
-void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " rows " << c.rows; }
+void PrintTo(const RowsCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " rows " << c.rows;
+    if (c.visibleHeight > 0) *os << " at height " << c.visibleHeight;
+}
 
 class MenuRows : public ::testing::TestWithParam<RowsCase> {};
 
@@ -172,6 +176,12 @@ TEST_P(MenuRows, ListLengthFollowsTheVisibleHeight) {
     options.stateText = StateWith(scores, 1);
     GameDriver d(options);
     ToMenu(d);
+    if (c.visibleHeight > 0) {
+        // No window shape shows less than 480 virtual pixels of height any
+        // more; the rule for shorter screens is checked on the menu itself.
+        bb_Zorbel_jscrh = c.visibleHeight;
+        d.App()->p_Menu();
+    }
     const int font = d.App()->m_FontImg;
     std::vector<DrawRecord> recs = d.Records();
     if (c.rows == 1) {
@@ -190,8 +200,10 @@ TEST_P(MenuRows, ListLengthFollowsTheVisibleHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, MenuRows,
-                         ::testing::Values(RowsCase{480, 640, 10}, RowsCase{640, 480, 10}, RowsCase{640, 340, 5},
-                                           RowsCase{640, 200, 1}));
+                         ::testing::Values(RowsCase{480, 640, 10, 0}, RowsCase{640, 480, 10, 0},
+                                           // Wide windows show the whole 480 of height.
+                                           RowsCase{640, 340, 10, 0}, RowsCase{640, 200, 10, 0},
+                                           RowsCase{640, 480, 5, 340}, RowsCase{640, 480, 1, 200}));
 
 TEST(Menu, SoundButtonTogglesAndClicksOnlyWhenTurnedOn) {
     GameDriver d;

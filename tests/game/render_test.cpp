@@ -15,9 +15,13 @@ TEST(RenderScale, CoversTheWindowUniformly) {
         float scale, visW, visH;
         int landscape;
     };
+    // The visible virtual screen is at least 360 by 480 and matches one of
+    // the two: 480 high from 3:4 to every wider shape, 360 wide in taller ones.
     const Case cases[] = {
-        {480, 640, 4.0f / 3.0f, 360, 480, 0}, {640, 480, 1, 640, 480, 1}, {800, 480, 1.25f, 640, 384, 1},
-        {1280, 960, 2, 640, 480, 1},          {320, 480, 1, 320, 480, 0},
+        {480, 640, 4.0f / 3.0f, 360, 480, 0},   {640, 480, 1, 640, 480, 1},
+        {800, 480, 1, 800, 480, 1},             {1280, 960, 2, 640, 480, 1},
+        {320, 480, 320.0f / 360.0f, 360, 540, 0}, {2560, 1080, 2.25f, 2560.0f / 2.25f, 480, 1},
+        {600, 1800, 600.0f / 360.0f, 360, 1080, 0}, {600, 600, 1.25f, 480, 480, 1},
     };
     GameDriver d;
     d.Start();
