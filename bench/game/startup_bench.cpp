@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/smoke.h"
 #include "tests/game/x11_probe.h"
 
 #ifndef ZORBEL_EXE
@@ -141,7 +142,7 @@ void BM_StartUp(benchmark::State& state) {
 
 // Iteration time is the loading time: from the start at scale 2, from the
 // resize at scale 4.
-BENCHMARK(BM_StartUp)->ArgName("art_scale")->Arg(2)->Arg(4)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->ArgName("art_scale")->Arg(2)->Arg(4)->UseManualTime()->Iterations(zorbel_bench::Count(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
