@@ -15,6 +15,7 @@
 
 #include "audio/audio.h"
 #include "host/host.h"
+#include "tests/scratch.h"
 
 int bbInit() { return 0; }
 int bbMain() { return 0; }
@@ -26,7 +27,7 @@ gxtkSample* g_sample = nullptr;
 
 void Open() {
   if (g_audio) return;
-  std::string base = std::string(P_tmpdir) + "/zorbel_audio_bench_" + std::to_string(getpid());
+  std::string base = scratch::File("audio_bench");
   FILE* f = std::fopen((base + ".conf").c_str(), "w");
   std::fprintf(f, "drivers=wave\n[wave]\nfile=%s.wav\n", base.c_str());
   std::fclose(f);

@@ -17,6 +17,7 @@
 #include "game/app.h"
 #include "graphics/gl_recorder.h"
 #include "host/glfw/glfw_host.h"
+#include "tests/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -41,9 +42,7 @@ struct World {
         rec.windowWidth = 480;
         rec.windowHeight = 640;
         rec.captureVertices = false;
-        char tmpl[] = "/tmp/zorbel-game-bench-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        dir = tmpl;
+        dir = scratch::NewDir("game-bench");
         fs::create_directory_symlink(fs::absolute(ZORBEL_DATA_DIR), fs::path(dir) / "data");
         {
             std::ofstream conf(dir + "/alsoft.conf");

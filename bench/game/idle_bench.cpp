@@ -7,7 +7,7 @@
 //
 // The share is (user + system CPU time) / wall time over the measuring span,
 // from /proc/<pid>/stat, after the screen has settled. The span is 10 s, or
-// 2 s with ZORBEL_BENCH_SHORT=1. ZORBEL_BENCH_EXE=<path> measures another
+// 2 s in a smoke run (bench/smoke.h). ZORBEL_BENCH_EXE=<path> measures another
 // build of zorbel instead. Run through scripts/with-xvfb.sh.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/smoke.h"
 #include "tests/game/x11_probe.h"
 
 #ifndef ZORBEL_EXE
@@ -39,12 +40,7 @@ std::string Exe() {
     return e && *e ? e : ZORBEL_EXE;
 }
 
-bool Short() {
-    const char* s = std::getenv("ZORBEL_BENCH_SHORT");
-    return s && *s && *s != '0';
-}
-
-double Span() { return Short() ? 2.0 : 10.0; }
+double Span() { return zorbel_bench::Smoke() ? 2.0 : 10.0; }
 
 // User plus system CPU seconds of a process, all threads; -1 when unknown.
 double CpuSeconds(pid_t pid) {

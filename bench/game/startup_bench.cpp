@@ -17,7 +17,7 @@
 //
 // Frames and memory are observed by a preloaded library (frame_probe.cpp);
 // the program is otherwise unmodified. Run through scripts/with-xvfb.sh.
-// ZORBEL_BENCH_SHORT=1 runs one iteration of each instead of five;
+// A smoke run (bench/smoke.h) runs one iteration of each instead of five;
 // ZORBEL_BENCH_EXE=<path> measures another build of zorbel instead (its
 // collector figures show as -1 unless it exports the counters).
 #include <benchmark/benchmark.h>
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "tests/game/x11_probe.h"
 
 #ifndef ZORBEL_EXE
@@ -164,11 +165,6 @@ private:
     std::string error_;
 };
 
-int Iterations() {
-    const char* s = std::getenv("ZORBEL_BENCH_SHORT");
-    return s && *s && *s != '0' ? 1 : 5;
-}
-
 // Gaps between consecutive loading frames beyond one update period: the
 // longest and their sum, in seconds.
 void LoadingExcess(const std::vector<Event>& events, double* longest, double* total) {
@@ -303,8 +299,8 @@ void BM_ResizeRoundTrip(benchmark::State& state) {
 
 // Iteration time is the loading time: from the first frame (scale 2) or from
 // the resize (scale 4); the round trip's is the time from the first resize.
-BENCHMARK(BM_StartUp)->ArgName("art_scale")->Arg(2)->Arg(4)->UseManualTime()->Iterations(Iterations())->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResizeRoundTrip)->UseManualTime()->Iterations(Iterations())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->ArgName("art_scale")->Arg(2)->Arg(4)->UseManualTime()->Iterations(zorbel_bench::Count(5))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeRoundTrip)->UseManualTime()->Iterations(zorbel_bench::Count(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

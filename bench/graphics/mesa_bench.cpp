@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "graphics/graphics.h"
 #include "host/glfw/glfw_host.h"
 
@@ -151,10 +152,10 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["device_over_bare"] = g_frameSeconds[0] / g_frameSeconds[2];
 }
 
-BENCHMARK(BM_Frame_Device)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame_DrawCallPerQuad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame_BareClientArrays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_Frame_Device)->Unit(benchmark::kMillisecond)->MinTime(zorbel_bench::MinTime(2.0));
+BENCHMARK(BM_Frame_DrawCallPerQuad)->Unit(benchmark::kMillisecond)->MinTime(zorbel_bench::MinTime(2.0));
+BENCHMARK(BM_Frame_BareClientArrays)->Unit(benchmark::kMillisecond)->MinTime(zorbel_bench::MinTime(2.0));
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(zorbel_bench::Count(60));
 
 }  // namespace
 

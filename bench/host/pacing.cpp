@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/smoke.h"
 #include "host/glfw/glfw_host.h"
 
 int bbInit() { return 0; }
@@ -78,7 +79,7 @@ class PacingDelegate : public BBGameDelegate {
 public:
     BBGlfwGame* game = nullptr;
     BenchWindow* window = nullptr;
-    double start = 0, seconds = 10;
+    double start = 0, seconds = zorbel_bench::Smoke() ? 0.2 : 10;
     std::vector<double> lateness;
     int updates = 0, renders = 0;
     bool draw = true;
@@ -140,7 +141,7 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         window.stop = false;
         window.iconify = true;
         std::thread waker([&] {
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(zorbel_bench::Smoke() ? 100 : 2000));
             window.stop = true;
             glfwPostEmptyEvent();
         });

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "tests/scratch.h"
+
 namespace altest {
 
 constexpr int kRate = 22050;
@@ -24,7 +26,7 @@ constexpr int kRate = 22050;
 // before the first OpenAL call of the process. An empty wavPath leaves the
 // wave backend without a file, so opening the device fails.
 inline std::string UseWaveBackend(const std::string& wavPath, const std::string& tag) {
-  std::string conf = std::string(P_tmpdir) + "/zorbel_" + tag + "_" + std::to_string(getpid()) + ".conf";
+  std::string conf = scratch::File(tag + ".conf");
   FILE* f = std::fopen(conf.c_str(), "w");
   if (!f) return "";
   std::fprintf(f, "drivers=wave\nfrequency=%d\nchannels=stereo\nsample-type=int16\n[wave]\n", kRate);

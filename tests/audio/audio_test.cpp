@@ -24,7 +24,7 @@ gxtkAudio* g_device = nullptr;
 // One device per process, opened on the wave backend at first use.
 gxtkAudio* Device() {
   if (!g_device) {
-    std::string wav = std::string(P_tmpdir) + "/zorbel_audio_test_" + std::to_string(getpid()) + ".wav";
+    std::string wav = scratch::File("audio_test.wav");
     altest::UseWaveBackend(wav, "audio_test");
     g_device = new gxtkAudio();
   }
@@ -269,7 +269,7 @@ TEST_F(Audio, ASoundingSampleIsKeptAliveByTheDevice) {
 
 // A WAV file with the given layout holding a short ramp.
 std::string WriteWav(const std::string& name, int bits, int channels, int frames) {
-  std::string path = ::testing::TempDir() + name;
+  std::string path = scratch::File(name);
   FILE* f = std::fopen(path.c_str(), "wb");
   auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
   auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
@@ -335,7 +335,7 @@ TEST_F(Audio, UnsupportedLayoutsAndMissingFiles) {
   EXPECT_EQ(gxtkAudio::FormatFor(2, 3), 0);
   EXPECT_EQ(gxtkAudio::FormatFor(0, 0), 0);
   if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
-  EXPECT_EQ(a->LoadSample(String((::testing::TempDir() + "no_such_sound.wav").c_str())), nullptr);
+  EXPECT_EQ(a->LoadSample(String(scratch::File("no_such_sound.wav").c_str())), nullptr);
   // Three channels: the buffer is made but stays empty, and playing it is silent.
   std::string path = WriteWav("zorbel_three.wav", 16, 3, 100);
   gxtkSample* s = a->LoadSample(String(path.c_str()));

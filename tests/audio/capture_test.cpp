@@ -78,7 +78,7 @@ bool ReadWav(const std::string& path, Capture* out) {
 }
 
 TEST(AudioCapture, TheToneIsHeardWhereItPlayedAndNotWhilePaused) {
-  std::string wav = std::string(P_tmpdir) + "/zorbel_capture_" + std::to_string(getpid()) + ".wav";
+  std::string wav = scratch::File("capture.wav");
   std::string conf = altest::UseWaveBackend(wav, "capture");
   ASSERT_FALSE(conf.empty());
 

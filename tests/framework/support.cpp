@@ -7,6 +7,8 @@
 
 #include <stb_image_write.h>
 
+#include "tests/scratch.h"
+
 namespace fwtest {
 
 std::vector<std::string> calls;
@@ -114,11 +116,7 @@ gxtkSurface* BlankSurface(int width, int height) {
 }
 
 std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorbel-fw-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return std::string();
-    return std::string(buf.data());
+    return scratch::NewDir("fw");
 }
 
 void RemoveTree(const std::string& path) {
@@ -135,7 +133,6 @@ void UseWaveAudio() {
     static std::string dir;
     if (!dir.empty()) return;
     dir = MakeTempDir();
-    std::atexit([] { RemoveTree(dir); });
     std::string conf = dir + "/alsoft.conf";
     std::ofstream out(conf);
     out << "drivers=wave\n[wave]\nfile=" << dir << "/out.wav\n";

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "host/glfw/glfw_host.h"
+#include "tests/scratch.h"
 
 #ifndef ZORBEL_DATA_DIR
 #error "ZORBEL_DATA_DIR must name the generated data folder"
@@ -110,9 +111,7 @@ void SetUpProcess() {
     if (!display || !*display) {
         Fail("No DISPLAY: the game tests need a display; run them through scripts/with-xvfb.sh");
     }
-    char tmpl[] = "/tmp/zorbel-game-test-XXXXXX";
-    if (!mkdtemp(tmpl)) Fail("cannot make a temporary folder");
-    g_procDir = tmpl;
+    g_procDir = scratch::Root();
     const std::string conf = g_procDir + "/alsoft.conf";
     {
         std::ofstream out(conf);

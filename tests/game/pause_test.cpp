@@ -51,7 +51,6 @@ TEST(UnderThePause, GameKeepsJudgingAndTakingPegs) {
     EXPECT_NE(app->m_Feedback[0], 0) << "the row was judged under the overlay";
 
     // The pad under the panel still takes a peg.
-    g.d.Render();
     g.d.ClickVirtual(PegX(5), PegY(5));
     EXPECT_EQ(app->m_PegsPlaced, 1);
     EXPECT_EQ(app->m_Guesses[4], 5);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/game/driver.h"
+#include "tests/scratch.h"
 
 // Last: Xlib defines short macro names.
 #include <X11/Xlib.h>
@@ -98,9 +99,7 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 TEST(Program, ShowsTheLoadingScreenWithScaleTwoArt) {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display && *display) << "No DISPLAY: run the game tests through scripts/with-xvfb.sh";
-    char tmpl[] = "/tmp/zorbel-program-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
+    const fs::path dir = scratch::NewDir("program");
     // The data folder, with the studio logo replaced by solid colours: green
     // for the scale 2 file, red for the others, so the picture tells which
     // file the program chose.
@@ -193,7 +192,9 @@ TEST(Program, ShowsTheLoadingScreenWithScaleTwoArt) {
     EXPECT_TRUE(Near(centre, 0, 255, 0)) << "logo pixel " << centre.r << " " << centre.g << " " << centre.b
                                           << ": not the scale 2 file";
     if (HasFailure()) {
-        const std::string shot = "/tmp/zorbel-program-test-failure.ppm";
+        // Kept for a look after the run: in the test's working folder (the
+        // build tree), named after the process.
+        const std::string shot = "program-test-failure-" + std::to_string(getpid()) + ".ppm";
         pic.Save(shot, W, H);
         std::fprintf(stderr, "picture saved as %s\n", shot.c_str());
     }

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/scratch.h"
+
 extern char** environ;
 
 namespace zprobe {
@@ -54,12 +56,8 @@ long FileSize(const std::string& path) {
 // ---- GameFolder ----
 
 GameFolder::GameFolder(const std::string& dataDir) {
-    char pattern[] = "/tmp/zorbel-e2e-XXXXXX";
-    char* made = mkdtemp(pattern);
-    if (made) {
-        path_ = made;
-        if (symlink(dataDir.c_str(), (path_ + "/data").c_str()) != 0) std::perror("symlink data");
-    }
+    path_ = scratch::NewDir("e2e");
+    if (symlink(dataDir.c_str(), (path_ + "/data").c_str()) != 0) std::perror("symlink data");
 }
 
 GameFolder::~GameFolder() {

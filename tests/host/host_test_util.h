@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "host/glfw/glfw_host.h"
+#include "tests/scratch.h"
 
 // A clock that moves only when told to, or when the loop sleeps.
 class FakeClock : public BBHostClock {
@@ -128,10 +129,7 @@ public:
 class TempCwd {
 public:
     TempCwd() {
-        char tmpl[] = "/tmp/zorbel-host-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        EXPECT_NE(d, nullptr);
-        path = d ? d : "";
+        path = scratch::NewDir("host");
         char buf[4096];
         old = getcwd(buf, sizeof buf) ? buf : "/";
         EXPECT_EQ(chdir(path.c_str()), 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "tests/scratch.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST(StringOps, CStringConversions) {
 }
 
 TEST(StringFiles, SaveAndLoadThroughFiles) {
-    std::string path = testing::TempDir() + "zorbel_string_file.txt";
+    std::string path = scratch::File("string_file.txt");
     String text = S(u"Grüße \u20AC\nline 2");
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(nullptr, f);

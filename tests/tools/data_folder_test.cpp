@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch.h"
+
 namespace {
 
 const std::string kData = ZORBEL_DATA_DIR;
@@ -483,7 +485,7 @@ long long mtime_ns(const std::string& path) {
 }
 
 TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
-  const std::string scratch = ZORBEL_TEST_SCRATCH;
+  const std::string scratch = ::scratch::NewDir("assetgen");
   const std::string dir = scratch + "/data", stamp = scratch + "/stamp";
   const std::string run = std::string("'") + ZORBEL_ASSETGEN + "' '" + dir + "' --stamp '" + stamp + "'";
   ASSERT_EQ(std::system(("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "' && " + run + " > /dev/null").c_str()), 0);
