@@ -182,6 +182,48 @@ int c_MyApp::p_PauseMenu() {
         }
     }
     const float py = (float)m_PauseY;
+    // Help (focus 2), below the panel, opens the how-to-play page; so does
+    // F1. It and the count under it are drawn before the panel.
+    const bool land = m_Landscape == 1;
+    const float helpY = land ? py + 92.0f : py + 120.0f;
+    p_SetSize(1.5f, -3717.0f);
+    p_SetCol(100.0f, 200.0f, 255.0f, 1.0f);
+    bool openHelp = p_Button(97, h, helpY, 11) == 1 && m_TouchLatch == 0;
+    if (openHelp) m_TouchLatch = 1;
+    if (m_PauseSel == 2) {
+        p_SetSize(1.9f, -3717.0f);
+        p_SetCol(255.0f, 255.0f, 100.0f, 1.0f);
+        p_DrawImg(97, h, helpY, 6.0f);
+        if (m_KeyLatch == 0) {
+            if (p_PlayKey(10)) {
+                m_KeyLatch = 1;
+                openHelp = true;
+            } else if (p_PlayKey(0) || p_PlayKey(3)) {
+                m_KeyLatch = 1;
+                zorbel_MoveFocus(this, 0, 0.8f);
+            }
+        }
+    }
+    if (bb_input_KeyHit(112) > 0 && m_HelpOpen == 0) {
+        m_KeyLatch = 1;
+        openHelp = true;
+    }
+    if (openHelp && m_HelpOpen == 0) {
+        m_HelpOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0.0f);
+    }
+    // How many codes still fit every feedback of this game.
+    {
+        const String text = String("Codes still possible: ") + String(m_PossibleCodes);
+        const float ty = land ? py + 132.0f : py + 160.0f;
+        const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
+        const float tw = adv * static_cast<float>(text.Length() + 1);
+        p_ResetDraw();
+        p_SetCol(0.0f, 0.0f, 40.0f, 0.75f);
+        p_Rect(h - 0.5f * tw, ty - 8.0f, tw, 16.0f);
+        p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
+        p_Text(h, ty, text, 1.0f, 1.0f);
+    }
     // Panel.
     p_ResetDraw();
     if (m_Landscape == 1) {
@@ -199,7 +241,6 @@ int c_MyApp::p_PauseMenu() {
         p_SetCol(10.0f, 150.0f, 255.0f, 0.6f);
         p_Rect(h - 96.0f, py + 84.0f, 192.0f, 8.0f);
     }
-    const bool land = m_Landscape == 1;
     const float sideY = land ? py - 64.0f : py - 96.0f;
     const float quitX = (float)zorbel_ToInt(land ? h - 140.0f : h - 96.0f);
     const float soundX = (float)zorbel_ToInt(land ? h + 140.0f : h + 96.0f);
@@ -270,46 +311,6 @@ int c_MyApp::p_PauseMenu() {
                 zorbel_MoveFocus(this, 0, 0.8f);
             }
         }
-    }
-    // Help (focus 2), on the bottom bar, opens the how-to-play page; so does F1.
-    const float helpY = land ? py + 60.0f : py + 88.0f;
-    p_SetSize(1.5f, -3717.0f);
-    p_SetCol(100.0f, 200.0f, 255.0f, 1.0f);
-    bool openHelp = p_Button(97, h, helpY, 11) == 1 && m_TouchLatch == 0;
-    if (openHelp) m_TouchLatch = 1;
-    if (m_PauseSel == 2) {
-        p_SetSize(1.9f, -3717.0f);
-        p_SetCol(255.0f, 255.0f, 100.0f, 1.0f);
-        p_DrawImg(97, h, helpY, 6.0f);
-        if (m_KeyLatch == 0) {
-            if (p_PlayKey(10)) {
-                m_KeyLatch = 1;
-                openHelp = true;
-            } else if (p_PlayKey(0) || p_PlayKey(3)) {
-                m_KeyLatch = 1;
-                zorbel_MoveFocus(this, 0, 0.8f);
-            }
-        }
-    }
-    if (bb_input_KeyHit(112) > 0 && m_HelpOpen == 0) {
-        m_KeyLatch = 1;
-        openHelp = true;
-    }
-    if (openHelp && m_HelpOpen == 0) {
-        m_HelpOpen = 1;
-        p_PlaySFX(98, 1.2f, 0.5f, 0.0f);
-    }
-    // How many codes still fit every feedback of this game.
-    {
-        const String text = String("Codes still possible: ") + String(m_PossibleCodes);
-        const float ty = land ? py + 100.0f : py + 128.0f;
-        const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-        const float tw = adv * static_cast<float>(text.Length() + 1);
-        p_ResetDraw();
-        p_SetCol(0.0f, 0.0f, 40.0f, 0.75f);
-        p_Rect(h - 0.5f * tw, ty - 8.0f, tw, 16.0f);
-        p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
-        p_Text(h, ty, text, 1.0f, 1.0f);
     }
     // The pause key closes the menu.
     if (p_PlayKey(99) && m_KeyLatch == 0) {

@@ -183,12 +183,13 @@ TEST(PadKeys, ICadeAndGamepadMoveTheRingPlaceAndTakeBack) {
 
 TEST(Undo, TakesBackTheLastPegUntilTheRowIsComplete) {
     // Undo routes: the key X (button B), the right mouse button, the back
-    // button beside the pad (right of the pad's bottom row).
+    // button beside the pad (right of the pad's bottom row). One game per
+    // route; each case starts from an empty row.
     enum Route { kKey, kRightButton, kBackButton };
     for (Route route : {kKey, kRightButton, kBackButton}) {
+        Game g({9, 9, 9, 9});
         for (int placed = 0; placed <= 3; ++placed) {
             SCOPED_TRACE("route " + std::to_string(route) + ", pegs " + std::to_string(placed));
-            Game g({9, 9, 9, 9});
             const int pegs[3] = {2, 6, 4};
             for (int i = 0; i < placed; ++i) g.d.Tap('0' + pegs[i]);
             ASSERT_EQ(g.app->m_PegsPlaced, placed);
@@ -215,6 +216,9 @@ TEST(Undo, TakesBackTheLastPegUntilTheRowIsComplete) {
             // A new peg goes where the taken one was.
             g.d.Tap('7');
             EXPECT_EQ(g.app->m_Guesses[left], 7);
+            // Empty the row for the next case.
+            for (int i = 0; i <= left; ++i) g.d.Tap(kX);
+            ASSERT_EQ(g.app->m_PegsPlaced, 0);
         }
     }
 }
