@@ -290,10 +290,8 @@ TEST(FrameSkip, UnchangedFrameIssuesNoGlCallsAndNoSwap) {
     }
     t.d.Render();
     EXPECT_TRUE(t.Silent());
-}
-
-TEST(FrameSkip, SkippedFramesCountTowardTheRenderRate) {
-    StillFrame t;
+    // A skipped render still counts toward the render rate: the picture on
+    // screen is current.
     t.d.SetTimeMs(50000);
     t.d.Render();
     t.d.SetTimeMs(50020);  // 20 ms later: 1000 / 20 = 50 frames a second
