@@ -13,15 +13,17 @@ BBHostWindow* HostWindow() {
   return host ? host->HostWindow() : nullptr;
 }
 
+// Pixels, not window units: viewport, projection and scissor are set in
+// framebuffer pixels, which outnumber the window's units on scaled desktops.
 void RealGetWindowSize(int* width, int* height) {
-  if (BBHostWindow* w = HostWindow()) return w->GetWindowSize(width, height);
+  if (BBHostWindow* w = HostWindow()) return w->GetFramebufferSize(width, height);
   GLFWwindow* window = glfwGetCurrentContext();
   if (!window) {
     *width = 0;
     *height = 0;
     return;
   }
-  glfwGetWindowSize(window, width, height);
+  glfwGetFramebufferSize(window, width, height);
 }
 
 void RealSwapBuffers() {

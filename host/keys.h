@@ -54,6 +54,14 @@ int GlfwLegacyKey(int glfwKey);
 int TranslateLegacyKey(int legacyKey);
 // Both steps: GLFW 3 key number to framework key code (0 = no event).
 int TranslateKey(int glfwKey);
+// GLFW 3 numbers printable keys by their place on a US keyboard. This gives
+// the key the keyboard's layout prints on it instead, from the name the
+// layout gives the key (glfwGetKeyName; null when it has none): a key
+// printed with a single Latin letter is that letter's key wherever it sits;
+// a key in a letter's place printed with an ASCII character that has a key
+// of its own (",", ";", ...) is that character's key. Anything else, such as
+// keys printed with other scripts, keeps its place.
+int LayoutKey(int glfwKey, const char* name);
 // Character produced by a key press, by framework key code: 8, 9, 13, 27 as
 // themselves; 33..40 and 45 plus 0x10000; 46 (delete) as 127; else 0.
 int KeyToChar(int key);
