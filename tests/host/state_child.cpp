@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "load") == 0) {
         std::vector<unsigned char> bytes;
         game.LoadState().Save(bytes);
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return 0;
     }
     if (argc < 3) return 2;
