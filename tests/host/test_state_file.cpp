@@ -103,11 +103,10 @@ struct RunOptions {
     long long diskFree = -1;  // >= 0: the shim's budget
 };
 
-// Runs host_state_child with the given arguments in the folder; a child that
-// takes longer than 10 seconds is killed (code -1).
-ChildRun RunChild(const Folder& f, std::vector<std::string> args, RunOptions opt = {}) {
-    ChildRun r;
-    std::string outPath = f.out + "/stdout", errPath = f.out + "/stderr";
+// Starts host_state_child with the given arguments in the folder; its
+// output goes to files named after `tag` in the output folder.
+pid_t Spawn(const Folder& f, std::vector<std::string> args, RunOptions opt, const std::string& tag) {
+    std::string outPath = f.out + "/stdout" + tag, errPath = f.out + "/stderr" + tag;
     pid_t pid = ::fork();
     if (pid == 0) {
         int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -131,6 +130,13 @@ ChildRun RunChild(const Folder& f, std::vector<std::string> args, RunOptions opt
         _exit(5);
     }
     EXPECT_GT(pid, 0);
+    return pid;
+}
+
+// Waits for a spawned child; one that takes longer than 10 seconds is
+// killed (code -1).
+ChildRun Finish(const Folder& f, pid_t pid, const std::string& tag) {
+    ChildRun r;
     int status = 0;
     auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -145,9 +151,13 @@ ChildRun RunChild(const Folder& f, std::vector<std::string> args, RunOptions opt
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    r.out = Slurp(outPath);
-    r.err = Slurp(errPath);
+    r.out = Slurp(f.out + "/stdout" + tag);
+    r.err = Slurp(f.out + "/stderr" + tag);
     return r;
+}
+
+ChildRun RunChild(const Folder& f, std::vector<std::string> args, RunOptions opt = {}) {
+    return Finish(f, Spawn(f, std::move(args), opt, ""), "");
 }
 
 const int kSaved = 10, kNotWritten = 9, kShort = 8;  // SaveState 0, -1, -2 (+ 10)
@@ -325,6 +335,24 @@ TEST(StateSafety, TemporaryFilesOfKilledSavesGoAtStart) {
     std::vector<std::string> left = f.Temps();
     EXPECT_EQ(left, (std::vector<std::string>{".gorvanstate.bak", ".gorvanstate.keepme1"}));
     EXPECT_EQ(Slurp(f.At("other.Ab12Cd")), "x");
+}
+
+TEST(StateSafety, CopiesTakeTurnsThroughTheLock) {
+    // Each copy reads the state, takes its time, and writes what it read
+    // plus its own part; the second starts while the first holds the lock,
+    // so it must read what the first wrote.
+    Folder f;
+    Put(f.At(".gorvanstate"), "start|");
+    f.Own(".gorvanstate");
+    pid_t first = Spawn(f, {"append", "A|", "400"}, {}, "a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    pid_t second = Spawn(f, {"append", "B|", "0"}, {}, "b");
+    ChildRun a = Finish(f, first, "a"), b = Finish(f, second, "b");
+    EXPECT_EQ(a.code, kSaved) << a.err;
+    EXPECT_EQ(b.code, kSaved) << b.err;
+    std::string both = Slurp(f.At(".gorvanstate"));
+    // (On a very slow start the second may get in first: still nothing lost.)
+    EXPECT_TRUE(both == "start|A|B|" || both == "start|B|A|") << both;
 }
 
 }  // namespace
