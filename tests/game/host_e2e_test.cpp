@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -55,6 +56,27 @@ std::vector<std::string> Fields(const std::string& text) {
         at = bar + 1;
     }
     return out;
+}
+
+// The sound button is the one thing on the title menu in its green (the
+// icon tinted (50, 250, 50) shows as about (45, 224, 47)): the middle of
+// those pixels, or false when there are none.
+bool FindSoundButton(const Picture& p, int* x, int* y) {
+    long sx = 0, sy = 0, n = 0;
+    for (int j = 0; j < p.height; ++j) {
+        for (int i = 0; i < p.width; ++i) {
+            zprobe::Rgb c = p.At(i, j);
+            if (std::abs(c.r - 45) <= 15 && std::abs(c.g - 224) <= 15 && std::abs(c.b - 47) <= 15) {
+                sx += i;
+                sy += j;
+                ++n;
+            }
+        }
+    }
+    if (n < 20) return false;
+    *x = int(sx / n);
+    *y = int(sy / n);
+    return true;
 }
 
 class HostEndToEnd : public ::testing::Test {
@@ -123,8 +145,8 @@ TEST_F(HostEndToEnd, LetterKeysActByThePrintedLetter) {
     }
 }
 
-// The sound button (top middle of the portrait menu, virtual (180, 32))
-// turns sound off; closing the window keeps that, and a restart reads it.
+// The sound button turns sound off; closing the window keeps that, and a
+// restart reads it.
 TEST_F(HostEndToEnd, SettingsSurviveACloseAndARestart) {
     const std::string state = folder_.File(".gorvanstate");
     {
@@ -132,7 +154,10 @@ TEST_F(HostEndToEnd, SettingsSurviveACloseAndARestart) {
         auto game = Start("first.txt", &win);
         ASSERT_NE(win, 0ul);
         EXPECT_LT(zprobe::FileSize(state), 0) << "nothing is saved before the close";
-        ASSERT_TRUE(zprobe::Click(win, Px(180), Px(32), 0.12));
+        int bx = 0, by = 0;
+        ASSERT_TRUE(FindSoundButton(screen_.Grab(win), &bx, &by)) << "no sound button on the menu";
+        std::printf("sound button at %d, %d\n", bx, by);
+        ASSERT_TRUE(zprobe::Click(win, bx, by, 0.12));
         zprobe::Sleep(0.5);
         Close(*game, win);
     }
