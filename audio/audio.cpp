@@ -37,10 +37,26 @@ ALuint gxtkChannel::AL_Source() {
 
 namespace {
 
+// A source whose state cannot be read (no sound device, so no context and
+// no sources) counts as stopped: nothing plays without a device.
 ALint SourceState(ALuint source) {
-  ALint state = AL_INITIAL;
+  ALint state = AL_STOPPED;
+  if (!source || !alcGetCurrentContext()) return state;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
   return state;
+}
+
+// Devices opened and not yet closed; closed when the process ends, so that
+// OpenAL is not left with a device open at its own clean-up.
+std::vector<gxtkAudio*>& OpenDevices() {
+  static std::vector<gxtkAudio*> devices;
+  return devices;
+}
+
+void CloseOpenDevices() {
+  std::vector<gxtkAudio*> devices;
+  devices.swap(OpenDevices());
+  for (gxtkAudio* a : devices) a->Close();
 }
 
 }  // namespace
@@ -59,6 +75,44 @@ gxtkAudio::gxtkAudio() {
   }
   alDistanceModel(AL_NONE);
   for (gxtkChannel& c : channels) c = gxtkChannel();
+  if (alcDevice) {
+    // The list is made before the exit handler is registered, so that it
+    // is destroyed only after the handler has run.
+    std::vector<gxtkAudio*>& open = OpenDevices();
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      std::atexit(CloseOpenDevices);
+    }
+    open.push_back(this);
+  }
+}
+
+void gxtkAudio::Close() {
+  std::vector<gxtkAudio*>& open = OpenDevices();
+  for (size_t i = 0; i < open.size(); ++i) {
+    if (open[i] == this) {
+      open.erase(open.begin() + long(i));
+      break;
+    }
+  }
+  if (alcContext) {
+    if (alcGetCurrentContext() != alcContext) alcMakeContextCurrent(alcContext);
+    for (gxtkChannel& c : channels) {
+      if (c.source) {
+        alSourceStop(c.source);
+        alDeleteSources(1, &c.source);
+      }
+      c = gxtkChannel();
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(alcContext);
+    alcContext = nullptr;
+  }
+  if (alcDevice) {
+    alcCloseDevice(alcDevice);
+    alcDevice = nullptr;
+  }
 }
 
 void gxtkAudio::mark() {

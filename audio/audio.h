@@ -61,8 +61,14 @@ class gxtkAudio : public Object {
   static std::vector<ALuint> discarded;
 
   // Opens the default output device and makes a context current; prints
-  // "OpenAl error: ..." and carries on silently when that fails.
+  // "OpenAl error: ..." and carries on silently when that fails. Without a
+  // device every channel reports stopped. A device still open when the
+  // process ends is closed then.
   gxtkAudio();
+
+  // Stops every channel and closes the context and the device; the object
+  // is silent afterwards.
+  void Close();
 
   void mark() override;
 

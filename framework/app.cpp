@@ -139,3 +139,9 @@ String bb_app_LoadState() {
 int bb_app_SaveState(String state) {
     return bb_app__game ? bb_app__game->SaveState(state) : -1;
 }
+
+bool bb_app_LockState() { return bb_app__game && bb_app__game->LockState(); }
+
+void bb_app_UnlockState() {
+    if (bb_app__game) bb_app__game->UnlockState();
+}

@@ -69,3 +69,7 @@ int bb_app_SetUpdateRate(int hertz);
 int bb_app_Millisecs();
 String bb_app_LoadState();
 int bb_app_SaveState(String state);
+// The host's state lock (BBGame::LockState): held around a read, merge and
+// save of the state text. Calls nest.
+bool bb_app_LockState();
+void bb_app_UnlockState();

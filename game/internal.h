@@ -23,4 +23,15 @@ inline int zorbel_WrapMul(int a, int b) { return (int)((unsigned)a * (unsigned)b
 // A scale factor that positions may be divided by.
 inline bool zorbel_UsableScale(float s) { return s > 0.0f && std::isfinite(s); }
 
+// Score lists (savedata.cpp). A finished game of a difficulty (1 to 3) goes
+// into the best list below any equal score (when it beats one of the ten)
+// and becomes the newest recent score. `scores` is the 60 saved entries:
+// best lists at 10 (d - 1), recent lists at 30 + 10 (d - 1). Returns the
+// place it took in the best list (0 for the first), or -1.
+int zorbel_RecordScore(int* scores, int difficulty, int score);
+// Remembers a finished game until the next successful save, which adds it
+// to the lists found in the state file at that moment (so that games saved
+// meanwhile by another copy of the game are kept too).
+void zorbel_NoteFinishedGame(int difficulty, int score);
+
 #endif

@@ -1,6 +1,7 @@
 // Title menu with its score lists and buttons, the game-over overlay with the
 // player's rank, and the recording of a finished game's score.
 #include "game/app.h"
+#include "game/internal.h"
 
 #include <algorithm>
 
@@ -282,24 +283,11 @@ String c_MyApp::p_MyNth() {
 int c_MyApp::p_LoadMenu() {
     const int d = m_Difficulty;
     if (ValidDifficulty(d)) {
-        // Insert into the best list below any equal score.
-        int place = -1;
-        for (int i = 0; i < 10; ++i) {
-            if (m_Score > m_Scores[BestIndex(d, i)]) {
-                place = i;
-                break;
-            }
-        }
-        if (place >= 0) {
-            for (int i = 9; i > place; --i) m_Scores[BestIndex(d, i)] = m_Scores[BestIndex(d, i - 1)];
-            m_Scores[BestIndex(d, place)] = m_Score;
-        }
+        const int place = zorbel_RecordScore(m_Scores.Data(), d, m_Score);
         m_ScoreRank = place >= 0 && m_Score > 0 ? place + 1 : 0;
+        zorbel_NoteFinishedGame(d, m_Score);
         p_GC_PostScore(d, m_Scores[BestIndex(d, 0)]);
         p_GC_Badges();
-        // Every finished game becomes the newest recent score.
-        for (int i = 9; i > 0; --i) m_Scores[RecentIndex(d, i)] = m_Scores[RecentIndex(d, i - 1)];
-        m_Scores[RecentIndex(d, 0)] = m_Score;
     }
     p_Save();
     return 0;

@@ -2,10 +2,13 @@
 // 98 "|"-terminated integers, each section guarded by a weighted checksum.
 // Sums wrap at 32 bits.
 #include "game/app.h"
+#include "game/internal.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,7 +24,38 @@ void AppendField(std::string& out, int value) {
 uint32_t RecentWeight(int q, int i) { return static_cast<uint32_t>(q + i + 3); }
 uint32_t BestWeight(int i) { return static_cast<uint32_t>(i + 4); }
 
+// Games finished since the last successful save: (difficulty, score).
+std::vector<std::pair<int, int>> gUnsaved;
+
+// Which sections of a state text passed their checksums.
+struct SectionsRead {
+    bool settings = false;
+    bool badges = false;
+    bool scores[3] = {false, false, false};
+};
+
+SectionsRead ParseStateText(String text, int* settings, bool* badges, int* scores, bool report);
+
 }  // namespace
+
+int zorbel_RecordScore(int* scores, int d, int score) {
+    int* best = scores + 10 * (d - 1);
+    int* recent = scores + 30 + 10 * (d - 1);
+    int entered = -1;
+    for (int place = 0; place < 10; ++place) {
+        if (score > best[place]) {
+            for (int i = 9; i > place; --i) best[i] = best[i - 1];
+            best[place] = score;
+            entered = place;
+            break;
+        }
+    }
+    for (int i = 9; i > 0; --i) recent[i] = recent[i - 1];
+    recent[0] = score;
+    return entered;
+}
+
+void zorbel_NoteFinishedGame(int difficulty, int score) { gUnsaved.emplace_back(difficulty, score); }
 
 String bb_Zorbel_StateText(const int* settings, const bool* badges, const int* scores) {
     std::string out;
@@ -61,15 +95,56 @@ String bb_Zorbel_StateText(const int* settings, const bool* badges, const int* s
 int c_MyApp::p_Save() {
     // The arrays are never shorter than the text's 25 settings, 256 badges
     // and 60 scores (their lengths are fixed by the constructor).
-    String text = bb_Zorbel_StateText(m_Settings.Data(), m_BadgeGot.Data(), m_Scores.Data());
+    //
+    // Another copy of the game may have saved since this one loaded: under
+    // the state lock, the score lists of the file as it is now, plus the
+    // games this copy finished since its last save, are what gets written
+    // (and shown from now on). A list the file does not hold intact is
+    // written from this copy's own. Settings are this copy's; badges
+    // earned in either copy are kept.
+    bb_app_LockState();
+    int disk[60] = {0};
+    int diskSettings[25] = {0};
+    bool diskBadges[256] = {false};
+    SectionsRead found = ParseStateText(bb_app_LoadState(), diskSettings, diskBadges, disk, false);
+    int merged[60];
+    for (int i = 0; i < 60; ++i) merged[i] = m_Scores[i];
+    for (int q = 0; q < 3; ++q) {
+        if (!found.scores[q]) continue;
+        for (int i = 0; i < 10; ++i) {
+            merged[10 * q + i] = disk[10 * q + i];
+            merged[30 + 10 * q + i] = disk[30 + 10 * q + i];
+        }
+        for (const auto& game : gUnsaved) {
+            if (game.first == q + 1) zorbel_RecordScore(merged, game.first, game.second);
+        }
+    }
+    bool badges[256];
+    for (int i = 0; i < 256; ++i) badges[i] = m_BadgeGot[i] || (found.badges && diskBadges[i]);
+
+    String text = bb_Zorbel_StateText(m_Settings.Data(), badges, merged);
     if (bb_Zorbel_DebugMode == 1) DebugLog(text);
-    bb_app_SaveState(text);
+    if (bb_app_SaveState(text) == 0) {
+        gUnsaved.clear();
+        for (int i = 0; i < 60; ++i) m_Scores[i] = merged[i];
+        for (int i = 0; i < 256; ++i) m_BadgeGot[i] = badges[i];
+    }
+    bb_app_UnlockState();
     return 0;
 }
 
 // Applies a state text to the given settings (25), badge flags (256) and
 // scores (60), section by section; a section whose checksum fails is reset.
 void bb_Zorbel_ReadStateText(String text, int* settings, bool* badges, int* scores) {
+    ParseStateText(text, settings, badges, scores, true);
+}
+
+namespace {
+
+// The reading rule of bb_Zorbel_ReadStateText; `report` prints the section
+// messages.
+SectionsRead ParseStateText(String text, int* settings, bool* badges, int* scores, bool report) {
+    SectionsRead found;
     Array<String> fields = text.Split(String("|"));
     const int count = fields.Length();
     int c = 0;
@@ -84,10 +159,11 @@ void bb_Zorbel_ReadStateText(String text, int* settings, bool* badges, int* scor
         }
         int stored = fields[25].ToInt();
         c = 26;
-        if (Wrap(sum) == stored) {
-            DebugLog(String("Settings Loaded"));
+        found.settings = Wrap(sum) == stored;
+        if (found.settings) {
+            if (report) DebugLog(String("Settings Loaded"));
         } else {
-            DebugLog(String("Settings Checksum Invalid"));
+            if (report) DebugLog(String("Settings Checksum Invalid"));
             for (int i = 0; i < 25; ++i) settings[i] = 0;
             settings[5] = 1;
         }
@@ -107,10 +183,11 @@ void bb_Zorbel_ReadStateText(String text, int* settings, bool* badges, int* scor
         }
         int stored = fields[c + 8].ToInt();
         c += 9;
-        if (Wrap(sum) == stored) {
-            DebugLog(String("Badges Loaded"));
+        found.badges = Wrap(sum) == stored;
+        if (found.badges) {
+            if (report) DebugLog(String("Badges Loaded"));
         } else {
-            DebugLog(String("Badge Checksum Invalid"));
+            if (report) DebugLog(String("Badge Checksum Invalid"));
             for (int i = 0; i < 256; ++i) badges[i] = false;
         }
     }
@@ -128,19 +205,24 @@ void bb_Zorbel_ReadStateText(String text, int* settings, bool* badges, int* scor
         }
         int stored = fields[c + 20].ToInt();
         c += 21;
-        if (Wrap(sum) == stored) {
-            Print(String("Highscore ") + String(q) + String(" Loaded"));
+        found.scores[q] = Wrap(sum) == stored;
+        if (found.scores[q]) {
+            if (report) Print(String("Highscore ") + String(q) + String(" Loaded"));
         } else {
-            Print(String("Highscore ") + String(q) + String(" Checksum Invalid"));
+            if (report) Print(String("Highscore ") + String(q) + String(" Checksum Invalid"));
             for (int i = 0; i < 10; ++i) {
                 scores[10 * q + i] = 0;
                 scores[30 + 10 * q + i] = 0;
             }
         }
     }
+    return found;
 }
 
+}  // namespace
+
 int c_MyApp::p_Load() {
+    gUnsaved.clear();
     String text = bb_app_LoadState();
     if (bb_Zorbel_DebugMode == 1) DebugLog(text);
     bb_Zorbel_ReadStateText(text, m_Settings.Data(), m_BadgeGot.Data(), m_Scores.Data());

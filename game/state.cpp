@@ -126,8 +126,12 @@ static float zorbel_InputScale(float s) {
 }
 
 int c_MyApp::p_OnUpdate() {
-    // 1. The window's close button ends the program.
-    if (bb_input_KeyHit(432)) Error(String());
+    // 1. The window's close button ends the program, saving first so that
+    //    settings changed since the last save are kept.
+    if (bb_input_KeyHit(432)) {
+        p_Save();
+        Error(String());
+    }
     // 2. F10 toggles the debug line.
     if (bb_input_KeyHit(121)) bb_Zorbel_DebugMode = 1 - bb_Zorbel_DebugMode;
     // 3.

@@ -10,8 +10,10 @@ BBHostWindow* HostWindow() {
   return host ? host->HostWindow() : nullptr;
 }
 
+// Pixels, not window units: viewport, projection and scissor are set in
+// framebuffer pixels, which outnumber the window's units on scaled desktops.
 void RealGetWindowSize(int* width, int* height) {
-  if (BBHostWindow* w = HostWindow()) return w->GetWindowSize(width, height);
+  if (BBHostWindow* w = HostWindow()) return w->GetFramebufferSize(width, height);
   *width = 0;
   *height = 0;
 }

@@ -53,7 +53,8 @@ struct gxtkGLTable {
   void (*PixelStorei)(GLenum pname, GLint param);
   GLenum (*GetError)();
 
-  // Window system: size of the window whose context is current, and the
+  // Window system: size in pixels of the framebuffer of the window whose
+  // context is current (the host window seam's GetFramebufferSize), and the
   // buffer swap at the end of a frame.
   void (*GetWindowSize)(int* width, int* height);
   void (*SwapBuffers)();

@@ -48,10 +48,17 @@ unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* he
     return reinterpret_cast<unsigned char*>(buf);
 }
 
+int BBGame::maxImageSide = 8192;
+
 unsigned char* BBGame::LoadImageData(String path, int* width, int* height, int* components) {
     FILE* f = OpenFile(path, String("rb"));
     if (!f) return nullptr;
-    unsigned char* pixels = stbi_load_from_file(f, width, height, components, 0);
+    // The header alone first: an image larger than any texture the renderer
+    // makes is refused before its pixels take memory and time.
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = nullptr;
+    if (stbi_info_from_file(f, &w, &h, &n) && w > 0 && h > 0 && w <= maxImageSide && h <= maxImageSide)
+        pixels = stbi_load_from_file(f, width, height, components, 0);
     std::fclose(f);
     gc_force_sweep = true;
     bb_heap_NoteLoad();

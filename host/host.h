@@ -15,7 +15,7 @@
 //
 // Every backend keeps the behaviour the rest of the program was written
 // against: key repeats arrive as presses, keys arrive in the framework's key
-// numbering (host/keys.h), mouse positions are whole window pixels, and a
+// numbering (host/keys.h), mouse positions are framebuffer pixels, and a
 // request to close the window does not close it but delivers a press and a
 // release of key 432.
 //
@@ -83,14 +83,29 @@ public:
     virtual int Millisecs();  // 0 here; a backend reads its clock
 
     // The state file ".gorvanstate" (in the start folder, or in the data
-    // home for an installed game: host/paths.h), UTF-8 without a mark. SaveState writes
-    // a temporary file in the same folder and renames it over the old one,
-    // so the previous state survives a crash or a full disk. Returns 0 on
-    // success, -1 when the file cannot be created (nothing changes), -2 when
-    // the write fell short (the old file stays as it was).
+    // home for an installed game: host/paths.h), UTF-8 without a mark
+    // (host/files.cpp tells how a save keeps the old scores safe). SaveState
+    // follows a symbolic link to the file it names, writes a temporary file
+    // beside it and renames it over the old one (keeping its permission
+    // bits), or, where no temporary file can be made, rewrites the file in
+    // place after reserving its size. A file that exists but could not be
+    // read (by the last LoadState or now) is never replaced. Returns 0 on
+    // success, -1 when nothing could be written (the old file is untouched),
+    // -2 when the write fell short (the old file stays as it was). The first
+    // failure after a success is reported on standard error.
     virtual int SaveState(String state);
-    // The state text, or the empty string when there is no state file.
+    // The state text, or the empty string when there is no state file, or
+    // when it is not a readable regular file of at most 1 MiB (reported once
+    // on standard error; saves then leave it alone). The first call also
+    // removes temporary files that killed saves left behind.
     virtual String LoadState();
+    // Advisory lock on the state file's folder, shared by every copy of the
+    // game that uses it, so that one copy can re-read, merge and save while
+    // the others wait. Nested calls count; false when the lock could not be
+    // had within three seconds (the caller goes on without it).
+    // SaveState and LoadState take it themselves.
+    bool LockState();
+    void UnlockState();
     // A whole text file (byte-order marks honoured), or the empty string.
     virtual String LoadString(String path);
 
@@ -110,9 +125,15 @@ public:
 
     // Image file to pixels through stb_image, in the file's own component
     // count (1 grey, 2 grey+alpha, 3 RGB, 4 RGBA), rows top to bottom.
-    // Null when the file cannot be opened or decoded. The caller frees the
-    // buffer with free(). Sets gc_force_sweep whenever the file opened.
+    // Null when the file cannot be opened or decoded, or when its header
+    // gives a side longer than maxImageSide (checked before decoding). The
+    // caller frees the buffer with free(). Sets gc_force_sweep whenever the
+    // file opened.
     virtual unsigned char* LoadImageData(String path, int* width, int* height, int* components);
+    // Longest image side the renderer is given: 8192 pixels, which every
+    // OpenGL the game runs on takes as a texture side (256 MiB of RGBA at
+    // most).
+    static int maxImageSide;
     // ".wav" (integer PCM, host/wav.h) or ".ogg" (stb_vorbis, 16-bit) file,
     // extension matched in any case, to interleaved PCM; see host/wav.h for
     // the outputs. Null on any failure. The caller frees the buffer with
@@ -193,8 +214,12 @@ public:
     virtual bool Opened() = 0;
     virtual bool Active() = 0;      // has the input focus
     virtual bool Iconified() = 0;
-    virtual void GetMousePos(int* x, int* y) = 0;  // whole window pixels
-    virtual void GetWindowSize(int* width, int* height) = 0;
+    virtual void GetMousePos(int* x, int* y) = 0;  // whole window units
+    virtual void GetWindowSize(int* width, int* height) = 0;  // window units
+    // Size in pixels of what is drawn: the framebuffer, which is larger
+    // than the window on scaled desktops and high-density screens. Defaults
+    // to the window size.
+    virtual void GetFramebufferSize(int* width, int* height) { GetWindowSize(width, height); }
     virtual void SwapBuffers() = 0;
     // True once after the window system asked for the contents to be drawn
     // again; false for a window that never loses them.

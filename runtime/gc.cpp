@@ -90,10 +90,11 @@ GC_HEADER_ACCESS void free_until(int target) {
             gc_free_bytes = 0;
             return;
         }
-        gc_remove_op(p);
         // The free list is in allocation order and is destroyed one object
         // per allocation: fetch the next victim while this one is destroyed.
         GC_PREFETCH(p->next->next);
+        gc_remove_op(p);
+        p->next = nullptr;  // off every list: gc_object_free tells it by this
         delete p;  // the deleting destructor ends in gc_object_free
     }
 }
@@ -161,7 +162,27 @@ GC_HEADER_ACCESS gc_object* gc_object_alloc(int size) {
 GC_HEADER_ACCESS void gc_object_free(gc_object* p) {
     if (!p) return;
     int size = p->tag & ~7;
-    gc_free_bytes -= size;
+    if (p->next) {
+        // A constructor threw: the block is still on the list the allocator
+        // (or a write barrier since) put it on, counted as allocated.
+        if (!gc_is_white(p)) {
+            bool queued = false;
+            for (gc_object* q = gc_queued_list.next; q != &gc_queued_list; q = q->next) {
+                if (q == p) {
+                    queued = true;
+                    break;
+                }
+            }
+            if (!queued) {
+                gc_marked_bytes -= size;
+                --gc_marked_objs;
+            }
+        }
+        gc_remove_op(p);
+        gc_alloced_bytes -= size;
+    } else {
+        gc_free_bytes -= size;
+    }
     if (size <= GC_CACHE_MAX) {
         *cache_link(p) = gc_cache[size >> 3];
         gc_cache[size >> 3] = p;

@@ -147,7 +147,10 @@ enum {
 // dead objects worth size bytes. Runs out of memory with the runtime error
 // "Out of memory".
 gc_object* gc_object_alloc(int size);
-// Returns an object's storage (operator delete of collected classes).
+// Returns an object's storage (operator delete of collected classes): a
+// destroyed dead object's (taken off the free list, its next cleared), or
+// the storage of an object whose constructor threw, which is still listed
+// as allocated and is unlinked here.
 void gc_object_free(gc_object* p);
 // Runs destructors of dead objects until gc_free_bytes has dropped by bytes.
 void gc_flush_free(int bytes);

@@ -80,6 +80,16 @@ void FindLocations(const char* argv0) {
     }
     bb_set_locations(at);
 }
+// The game usually ends the process itself (the close button ends in
+// exit(0)); the window and GLFW are closed then too. Not from inside a
+// window callback, where GLFW must not be shut down (the process is ending
+// on an error there and the window system cleans up after it).
+void CloseWindowAtExit() {
+    if (!gWindow || BBGlfwWindow::eventDepth > 0) return;
+    glfwDestroyWindow(gWindow);
+    gWindow = nullptr;
+    glfwTerminate();
+}
 }  // namespace
 
 GLFWwindow* BBGlfwGame::GlfwWindow() { return gWindow; }
@@ -102,6 +112,9 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
 
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    // Made hidden and shown once it stands in the middle of the desktop, so
+    // it never flashes up in a corner first.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     gWindow = glfwCreateWindow(480, 640, "Zorbel", nullptr, nullptr);
     if (!gWindow) {
         std::printf("glfwOpenWindow failed\n");
@@ -111,6 +124,12 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
     glfwMakeContextCurrent(gWindow);
     glfwSetWindowPos(gWindow, (desktopW - 480) / 2, (desktopH - 640) / 2);
     glfwSetWindowTitle(gWindow, "Zorbel");
+    glfwShowWindow(gWindow);
+    static bool closeRegistered = false;
+    if (!closeRegistered) {
+        closeRegistered = true;
+        std::atexit(CloseWindowAtExit);
+    }
 
     // One window and one host per call; both live until the process ends.
     BBGorvanGame* game = new BBGorvanGame();
@@ -132,6 +151,7 @@ void BBGorvanGame::Main(int argc, const char** argv) {
         game->Die(ex);
     }
     if (game->Delegate()) game->Run();
+    CloseWindowAtExit();
     glfwTerminate();
     std::exit(0);
 }

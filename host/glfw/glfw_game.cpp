@@ -58,8 +58,11 @@ BBGlfwClock* BBGlfwClock::Instance() {
 
 namespace {
 
-void KeyCallback(GLFWwindow*, int key, int, int action, int) {
-    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnKey(key, action);
+void KeyCallback(GLFWwindow*, int key, int scancode, int action, int) {
+    if (!BBGlfwGame::_glfwGame) return;
+    // Letters count by what the keyboard's layout prints on the key.
+    if (key >= GLFW_KEY_SPACE && key <= GLFW_KEY_WORLD_2) key = LayoutKey(key, glfwGetKeyName(key, scancode));
+    BBGlfwGame::_glfwGame->OnKey(key, action);
 }
 void CharCallback(GLFWwindow*, unsigned int codepoint) {
     if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnChar(int(codepoint));
@@ -115,8 +118,19 @@ bool BBGlfwWindow::TakeExposed() {
     return exposed;
 }
 
-void BBGlfwWindow::PollEvents() { glfwPollEvents(); }
-void BBGlfwWindow::WaitEvents() { glfwWaitEvents(); }
+int BBGlfwWindow::eventDepth = 0;
+
+void BBGlfwWindow::PollEvents() {
+    ++eventDepth;
+    glfwPollEvents();
+    --eventDepth;
+}
+
+void BBGlfwWindow::WaitEvents() {
+    ++eventDepth;
+    glfwWaitEvents();
+    --eventDepth;
+}
 bool BBGlfwWindow::Opened() { return window_ && !glfwWindowShouldClose(window_); }
 bool BBGlfwWindow::Active() {
     return tracking_ ? focused_ : glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
@@ -134,6 +148,10 @@ void BBGlfwWindow::GetMousePos(int* x, int* y) {
 
 void BBGlfwWindow::GetWindowSize(int* width, int* height) {
     glfwGetWindowSize(window_, width, height);
+}
+
+void BBGlfwWindow::GetFramebufferSize(int* width, int* height) {
+    glfwGetFramebufferSize(window_, width, height);
 }
 
 void BBGlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }
@@ -267,18 +285,40 @@ void BBGlfwGame::OnKey(int key, int action) {
 
 void BBGlfwGame::OnChar(int codepoint) { KeyEvent(3, codepoint); }
 
+namespace {
+
+// Window units to the framebuffer pixels the game draws in.
+void WindowToPixels(BBHostWindow* w, int x, int y, float* px, float* py) {
+    *px = float(x);
+    *py = float(y);
+    if (!w) return;
+    int ww = 0, wh = 0, fw = 0, fh = 0;
+    w->GetWindowSize(&ww, &wh);
+    w->GetFramebufferSize(&fw, &fh);
+    if (ww > 0 && fw > 0 && ww != fw) *px = float(double(x) * fw / ww);
+    if (wh > 0 && fh > 0 && wh != fh) *py = float(double(y) * fh / wh);
+}
+
+}  // namespace
+
 void BBGlfwGame::OnMouseButton(int button, int action) {
     if (button < 0 || button > 2) return;
     int x = 0, y = 0;
     if (_hostWindow) _hostWindow->GetMousePos(&x, &y);
+    float px, py;
+    WindowToPixels(_hostWindow, x, y, &px, &py);
     if (action == GLFW_PRESS) {
-        MouseEvent(4, button, float(x), float(y));
+        MouseEvent(4, button, px, py);
     } else if (action == GLFW_RELEASE) {
-        MouseEvent(5, button, float(x), float(y));
+        MouseEvent(5, button, px, py);
     }
 }
 
-void BBGlfwGame::OnMousePos(int x, int y) { MouseEvent(6, -1, float(x), float(y)); }
+void BBGlfwGame::OnMousePos(int x, int y) {
+    float px, py;
+    WindowToPixels(_hostWindow, x, y, &px, &py);
+    MouseEvent(6, -1, px, py);
+}
 
 void BBGlfwGame::OnWindowClose() {
     KeyEvent(1, KEY_CLOSE);

@@ -42,12 +42,16 @@ public:
     bool Iconified() override;
     void GetMousePos(int* x, int* y) override;
     void GetWindowSize(int* width, int* height) override;
+    void GetFramebufferSize(int* width, int* height) override;
     void SwapBuffers() override;
     bool TakeExposed() override;
     bool JoystickPresent(int port) override;
     int JoystickAxes(int port, float* axes, int max) override;
     int JoystickButtons(int port, unsigned char* buttons, int max) override;
     GLFWwindow* Handle() const { return window_; }
+    // How many PollEvents / WaitEvents calls are under way: window callbacks
+    // (and any exit from inside one) run while it is above 0.
+    static int eventDepth;
 
 private:
     GLFWwindow* window_;
@@ -96,7 +100,7 @@ public:
     void OnKey(int key, int action);
     void OnChar(int codepoint);
     void OnMouseButton(int button, int action);
-    void OnMousePos(int x, int y);
+    void OnMousePos(int x, int y);  // window units
     void OnWindowClose();  // the window stays open
 
     // Clock seam (see BBHostClock); null restores the default clock.
@@ -144,5 +148,13 @@ public:
 int GlfwLegacyKey(int glfwKey);
 // Both steps: GLFW 3 key number to framework key code (0 = no event).
 int TranslateKey(int glfwKey);
+// GLFW 3 numbers printable keys by their place on a US keyboard. This gives
+// the key the keyboard's layout prints on it instead, from the name the
+// layout gives the key (glfwGetKeyName; null when it has none): a key
+// printed with a single Latin letter is that letter's key wherever it sits;
+// a key in a letter's place printed with an ASCII character that has a key
+// of its own (",", ";", ...) is that character's key. Anything else, such as
+// keys printed with other scripts, keeps its place.
+int LayoutKey(int glfwKey, const char* name);
 
 #endif

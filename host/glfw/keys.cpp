@@ -55,3 +55,26 @@ int GlfwLegacyKey(int k) {
 }
 
 int TranslateKey(int glfwKey) { return TranslateLegacyKey(GlfwLegacyKey(glfwKey)); }
+
+int LayoutKey(int k, const char* name) {
+    if (!name || !name[0] || name[1]) return k;  // none, or not one ASCII character
+    char c = name[0];
+    if (c >= 'a' && c <= 'z') return GLFW_KEY_A + (c - 'a');
+    if (c >= 'A' && c <= 'Z') return GLFW_KEY_A + (c - 'A');
+    if (k < GLFW_KEY_A || k > GLFW_KEY_Z) return k;
+    switch (c) {
+        case ' ': return GLFW_KEY_SPACE;
+        case '\'': return GLFW_KEY_APOSTROPHE;
+        case ',': return GLFW_KEY_COMMA;
+        case '-': return GLFW_KEY_MINUS;
+        case '.': return GLFW_KEY_PERIOD;
+        case '/': return GLFW_KEY_SLASH;
+        case ';': return GLFW_KEY_SEMICOLON;
+        case '=': return GLFW_KEY_EQUAL;
+        case '[': return GLFW_KEY_LEFT_BRACKET;
+        case '\\': return GLFW_KEY_BACKSLASH;
+        case ']': return GLFW_KEY_RIGHT_BRACKET;
+        case '`': return GLFW_KEY_GRAVE_ACCENT;
+        default: return k;
+    }
+}

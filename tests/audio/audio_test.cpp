@@ -373,4 +373,46 @@ TEST(AudioUnavailable, ReportsAndRunsSilent) {
       ::testing::ExitedWithCode(0), "\\[OpenAl error: alcOpenDevice failed\n\\]state 0, device \\(nil\\)");
 }
 
+TEST(AudioUnavailable, ChannelsReportStoppedAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::string conf = altest::UseWaveBackend("", "audio_unavailable_state");  // no device
+        ::testing::internal::CaptureStdout();
+        gxtkAudio* a = new gxtkAudio();
+        std::remove(conf.c_str());
+        ::testing::internal::GetCapturedStdout();
+        gxtkSample* s = new gxtkSample();
+        a->PlaySample(s, 3, 0);
+        int once = a->ChannelState(3);
+        a->PlaySample(s, 4, 1);  // looping
+        int looping = a->ChannelState(4);
+        a->PlaySample(s, 5, 0);
+        a->PauseChannel(5);
+        std::fprintf(stderr, "states %d %d %d\n", once, looping, a->ChannelState(5));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^states 0 0 0\n$");
+}
+
+// OpenAL Soft complains at its own clean-up about a device left open; the
+// device is closed before that, however the process ends normally.
+TEST(AudioDevice, ClosedWhenTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::string wav = std::string(P_tmpdir) + "/zorbel_audio_exit_" + std::to_string(getpid()) + ".wav";
+        std::string conf = altest::UseWaveBackend(wav, "audio_exit");
+        ::testing::internal::CaptureStdout();
+        gxtkAudio* a = new gxtkAudio();
+        std::remove(conf.c_str());
+        ::testing::internal::GetCapturedStdout();
+        a->PlaySample(new gxtkSample(ToneBuffer(2.0)), 0, 1);
+        std::fprintf(stderr, "open %d\n", a->alcDevice != nullptr);
+        std::remove(wav.c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^open 1\n$");
+}
+
 }  // namespace

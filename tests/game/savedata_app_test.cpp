@@ -3,6 +3,10 @@
 // loading prints.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,78 @@ TEST(SavedState, DebugModeLogsTheRawText) {
     std::string printed = StartAndCapture(d);
     bb_Zorbel_DebugMode = 0;
     EXPECT_EQ(printed.rfind(text + "\n", 0), 0u) << printed;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// Difficulty 2's lists: best at 10..19, recent at 40..49.
+void SetLists(Saved& s, std::vector<int> best, std::vector<int> recent) {
+    for (size_t i = 0; i < best.size(); ++i) s.scores[10 + i] = best[i];
+    for (size_t i = 0; i < recent.size(); ++i) s.scores[40 + i] = recent[i];
+}
+
+// A game finished by this copy, recorded as the menu records it.
+void FinishGame(c_MyApp* app, int difficulty, int score) {
+    app->m_Difficulty = difficulty;
+    app->m_Score = score;
+    app->p_LoadMenu();
+}
+
+TEST(SavedState, GamesSavedMeanwhileByAnotherCopyAreKept) {
+    Saved start;
+    start.scores[0] = 7;   // difficulty 1, untouched by both copies
+    start.scores[30] = 7;
+    SetLists(start, {90, 40}, {40, 90});
+    GameDriver::Options options;
+    options.stateText = start.Text();
+    GameDriver d(options);
+    StartAndCapture(d);
+    c_MyApp* app = d.App();
+
+    // The other copy, started from the same file, finished a 50 and saved;
+    // it also turned its sound off.
+    Saved other = start;
+    SetLists(other, {90, 50, 40}, {50, 40, 90});
+    other.settings[5] = 0;
+    WriteText(d.StatePath(), other.Text());
+
+    FinishGame(app, 2, 100);
+
+    Saved want = start;
+    SetLists(want, {100, 90, 50, 40}, {100, 50, 40, 90});  // both games; this copy's settings
+    EXPECT_EQ(d.ReadStateFile(), want.Text());
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(app->m_Scores[i], want.scores[i]) << "shown score " << i;
+
+    // Nothing is counted twice by the next save.
+    d.Suspend();
+    EXPECT_EQ(d.ReadStateFile(), want.Text());
+}
+
+TEST(SavedState, AGameWhoseSaveFailedIsSavedNextTime) {
+    GameDriver d;
+    StartAndCapture(d);
+    c_MyApp* app = d.App();
+    ASSERT_EQ(mkdir(d.StatePath().c_str(), 0755), 0);  // no save can go there
+    ::testing::internal::CaptureStderr();
+    FinishGame(app, 2, 100);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "reported once: " << err;
+    ASSERT_EQ(rmdir(d.StatePath().c_str()), 0);
+
+    // Meanwhile another copy saved a 50.
+    Saved other;
+    SetLists(other, {50}, {50});
+    WriteText(d.StatePath(), other.Text());
+    d.Suspend();
+
+    Saved want;
+    SetLists(want, {100, 50}, {100, 50});
+    EXPECT_EQ(d.ReadStateFile(), want.Text());
 }
 
 }  // namespace

@@ -42,6 +42,51 @@ TEST(GLTable, WindowCallsGoToTheHostsWindow) {
   BBGlfwGame::_glfwGame->SetHostWindow(nullptr);
 }
 
+// A window on a scaled desktop: its framebuffer has twice its size.
+class DenseWindow : public FakeWindow {
+ public:
+  void GetFramebufferSize(int* w, int* h) override {
+    *w = 642;
+    *h = 246;
+  }
+};
+
+TEST(GLTable, ViewportProjectionAndScissorCoverTheWholeFramebuffer) {
+  if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
+  DenseWindow window;
+  BBGlfwGame::_glfwGame->SetHostWindow(&window);
+  gxtkGLTable real = gxtkRealGLTable();
+  int w = 0, h = 0;
+  real.GetWindowSize(&w, &h);
+  EXPECT_EQ(w, 642);
+  EXPECT_EQ(h, 246);
+  {
+    GLRecorder rec;
+    gxtkGL.GetWindowSize = real.GetWindowSize;  // the size from the host window
+    gxtkGraphics* g = new gxtkGraphics();
+    EXPECT_EQ(g->Width(), 642);
+    EXPECT_EQ(g->Height(), 246);
+    g->BeginRender();
+    EXPECT_EQ(rec.viewport[2], 642);
+    EXPECT_EQ(rec.viewport[3], 246);
+    EXPECT_EQ(rec.ortho[1], 642.0);  // right
+    EXPECT_EQ(rec.ortho[2], 246.0);  // bottom
+    // A scissor of the whole framebuffer is no scissor; half of it is the
+    // lower half in GL's upward rows.
+    g->SetScissor(0, 0, 642, 246);
+    g->Cls(0, 0, 0);
+    ASSERT_FALSE(rec.clears.empty());
+    EXPECT_FALSE(rec.clears.back().scissoring);
+    g->SetScissor(0, 123, 642, 123);
+    g->Cls(0, 0, 0);
+    EXPECT_TRUE(rec.clears.back().scissoring);
+    EXPECT_EQ(rec.clears.back().scissor[1], 0);
+    EXPECT_EQ(rec.clears.back().scissor[3], 123);
+    g->EndRender();
+  }
+  BBGlfwGame::_glfwGame->SetHostWindow(nullptr);
+}
+
 TEST(GLTable, RecorderInstallsAndRestores) {
   gxtkGLTable before = gxtkGL;
   {

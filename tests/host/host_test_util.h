@@ -72,6 +72,15 @@ public:
         *w = 480;
         *h = 640;
     }
+    int fbWidth = 0, fbHeight = 0;  // 0: the framebuffer has the window's size
+    void GetFramebufferSize(int* w, int* h) override {
+        if (fbWidth > 0) {
+            *w = fbWidth;
+            *h = fbHeight;
+        } else {
+            GetWindowSize(w, h);
+        }
+    }
     void SwapBuffers() override {}
     bool JoystickPresent(int port) override { return joyPresent && port == 0; }
     int JoystickAxes(int, float* axes, int max) override {

@@ -258,4 +258,44 @@ TEST(ImageDecoding, BrokenFilesGiveNull) {
     EXPECT_FALSE(gc_force_sweep);
 }
 
+TEST(ImageDecoding, ImagesLargerThanTheRendererTakesAreRefusedBeforeDecoding) {
+    TempCwd tmp;
+    BBGlfwGame game;
+    ASSERT_EQ(BBGlfwGame::maxImageSide, 8192);
+    struct Case {
+        int w, h;
+        bool loads;
+    } cases[] = {{8192, 1, true}, {1, 8192, true}, {8193, 1, false}, {1, 8193, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::vector<unsigned char> px(size_t(c.w) * size_t(c.h), 77);
+        ASSERT_NE(stbi_write_png("line.png", c.w, c.h, 1, px.data(), c.w), 0);
+        int W = -7, H = -7, C = -7;
+        gc_force_sweep = false;
+        unsigned char* p = game.LoadImageData(S(u"line.png"), &W, &H, &C);
+        EXPECT_EQ(p != nullptr, c.loads);
+        EXPECT_TRUE(gc_force_sweep) << "the file opened";
+        if (p) {
+            EXPECT_EQ(W, c.w);
+            EXPECT_EQ(H, c.h);
+        }
+        std::free(p);
+    }
+    // A small file whose header claims 16384 x 16384 (a gigabyte of pixels).
+    std::vector<unsigned char> px(16 * 16 * 4, 9);
+    ASSERT_NE(stbi_write_png("small.png", 16, 16, 4, px.data(), 16 * 4), 0);
+    std::vector<unsigned char> bytes = ReadFile("small.png");
+    ASSERT_GT(bytes.size(), 24u);
+    for (int i : {16, 20}) {  // IHDR width and height, big-endian
+        bytes[i] = 0;
+        bytes[i + 1] = 0;
+        bytes[i + 2] = 0x40;
+        bytes[i + 3] = 0;
+    }
+    WriteFile("huge.png", bytes);
+    int W, H, C;
+    EXPECT_EQ(game.LoadImageData(S(u"huge.png"), &W, &H, &C), nullptr);
+    gc_force_sweep = false;
+}
+
 }  // namespace

@@ -37,6 +37,37 @@ TEST(KeyTranslation, DeliveredKeysGetTheirFrameworkCode) {
     for (int k = GLFW_KEY_0; k <= GLFW_KEY_9; ++k) EXPECT_EQ(TranslateKey(k), k);
 }
 
+TEST(KeyTranslation, LettersCountByWhatTheLayoutPrints) {
+    struct Case {
+        const char* layout;
+        int place;         // GLFW key: the key's place on a US keyboard
+        const char* name;  // what the layout prints on it (UTF-8)
+        int code;          // framework code delivered
+    } cases[] = {
+        {"us", GLFW_KEY_W, "w", 'W'},
+        {"us", GLFW_KEY_SEMICOLON, ";", 186},
+        {"fr", GLFW_KEY_Q, "a", 'A'},
+        {"fr", GLFW_KEY_W, "z", 'Z'},
+        {"fr", GLFW_KEY_A, "q", 'Q'},
+        {"fr", GLFW_KEY_Z, "w", 'W'},
+        {"fr", GLFW_KEY_SEMICOLON, "m", 'M'},
+        {"fr", GLFW_KEY_M, ",", 188},
+        {"fr", GLFW_KEY_1, "&", '1'},          // digits keep their place
+        {"de", GLFW_KEY_Y, "z", 'Z'},
+        {"de", GLFW_KEY_Z, "y", 'Y'},
+        {"de", GLFW_KEY_SEMICOLON, "\xC3\xB6", 186},  // the key printed with an o-umlaut
+        {"de", GLFW_KEY_MINUS, "\xC3\x9F", 189},     // sharp s
+        {"ru", GLFW_KEY_W, "\xD1\x86", 'W'},         // Cyrillic: by place
+        {"dvorak", GLFW_KEY_S, "o", 'O'},
+        {"dvorak", GLFW_KEY_Q, "'", 222},
+        {"dvorak", GLFW_KEY_APOSTROPHE, "-", 222},    // only letter places move
+        {"none", GLFW_KEY_J, nullptr, 'J'},
+        {"upper", GLFW_KEY_K, "K", 'K'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TranslateKey(LayoutKey(c.place, c.name)), c.code) << c.layout << " key at " << c.place;
+}
+
 TEST(KeyTranslation, KeypadAltSuperF13AndAboveGiveNoEvent) {
     std::vector<int> ignored = {GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT, GLFW_KEY_LEFT_SUPER,
                                 GLFW_KEY_RIGHT_SUPER, GLFW_KEY_MENU, GLFW_KEY_CAPS_LOCK,
@@ -140,6 +171,28 @@ TEST(InputCallbacks, CharactersMouseAndClose) {
     r.game.OnWindowClose();
     EXPECT_EQ(r.log, (V{"key 3 97", "key 3 8364", "mouse 4 0 12 34", "mouse 5 2 12 34",
                         "mouse 6 -1 100 200", "key 1 432", "key 2 432"}));
+}
+
+TEST(InputCallbacks, MousePositionsAreFramebufferPixels) {
+    struct Case {
+        int fbWidth, fbHeight;  // of the 480 x 640 window
+        V events;
+    } cases[] = {
+        {480, 640, {"mouse 4 0 12 34", "mouse 6 -1 101 203", "mouse 5 0 12 34"}},
+        {960, 1280, {"mouse 4 0 24 68", "mouse 6 -1 202 406", "mouse 5 0 24 68"}},
+        {720, 960, {"mouse 4 0 18 51", "mouse 6 -1 151 304", "mouse 5 0 18 51"}},
+    };
+    for (const Case& c : cases) {
+        InputRig r;
+        r.window.fbWidth = c.fbWidth;
+        r.window.fbHeight = c.fbHeight;
+        r.window.mouseX = 12;
+        r.window.mouseY = 34;
+        r.game.OnMouseButton(0, GLFW_PRESS);
+        r.game.OnMousePos(101, 203);
+        r.game.OnMouseButton(0, GLFW_RELEASE);
+        EXPECT_EQ(r.log, c.events) << c.fbWidth << " x " << c.fbHeight;
+    }
 }
 
 TEST(InputCallbacks, DroppedBeforeStart) {

@@ -190,6 +190,47 @@ TEST(Window, OpensCentred480x640TitledZorbelAndACloseRequestEndsNothing) {
     EXPECT_EQ(WindowInfo("-id " + id)["id"], id);
 }
 
+// Watched from the root window: where the window stood when it was mapped
+// (shown). It must not be shown at the corner and then moved.
+TEST(Window, IsShownWhereItStays) {
+    REQUIRE_DISPLAY();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XSync(d, False);
+    Child child({});
+    ASSERT_EQ(child.WaitLine("start", 20), "start 480 640");
+    unsigned long id = std::strtoul(WindowId(child).c_str(), nullptr, 0);
+    ASSERT_NE(child.WaitLine("updates", 10), "");
+    std::map<unsigned long, std::pair<int, int>> at;  // latest position of each window
+    bool mapped = false;
+    int mapX = -1, mapY = -1, moves = 0;
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        if (ev.type == CreateNotify) {
+            at[ev.xcreatewindow.window] = {ev.xcreatewindow.x, ev.xcreatewindow.y};
+        } else if (ev.type == ConfigureNotify) {
+            auto& p = at[ev.xconfigure.window];
+            if (ev.xconfigure.window == id && mapped && (p.first != ev.xconfigure.x || p.second != ev.xconfigure.y))
+                ++moves;
+            p = {ev.xconfigure.x, ev.xconfigure.y};
+        } else if (ev.type == MapNotify && ev.xmap.window == id && !mapped) {
+            mapped = true;
+            mapX = at[id].first;
+            mapY = at[id].second;
+        }
+    }
+    XCloseDisplay(d);
+    auto root_info = WindowInfo("-root");
+    int rootW = std::atoi(root_info["Width"].c_str()), rootH = std::atoi(root_info["Height"].c_str());
+    ASSERT_TRUE(mapped) << "the window's map was not seen";
+    EXPECT_EQ(mapX, (rootW - 480) / 2);
+    EXPECT_EQ(mapY, (rootH - 640) / 2);
+    EXPECT_EQ(moves, 0) << "moved after it was shown";
+}
+
 TEST(Window, RealKeysAndClicksArriveTranslated) {
     REQUIRE_DISPLAY();
     Child child({});

@@ -246,6 +246,71 @@ TEST_F(GcTest, DeadFiftySixByteBlockIsReusedFromItsSizeClass) {
     EXPECT_EQ('u', list_of(b));
 }
 
+// Builds a child first, may be stored into the root (which greys it), then
+// throws when asked to.
+class c_Throwing : public Object {
+public:
+    c_Node* m_child = nullptr;
+    char pad[8];
+    c_Throwing(bool greyed, bool throws, void** storage) {
+        *storage = static_cast<void*>(static_cast<gc_object*>(this));
+        m_child = new c_Node;
+        if (greyed) gc_assign(g_root->m_after, reinterpret_cast<c_Node*>(static_cast<Object*>(this)));
+        if (throws) throw 7;
+    }
+};
+
+TEST_F(GcTest, ConstructorThatThrowsGivesItsStorageBackAndLeavesTheListsWhole) {
+    const size_t size = (sizeof(c_Throwing) + 7) & ~size_t(7);
+    ASSERT_LE(size, size_t(GC_CACHE_MAX));
+    for (bool greyed : {false, true}) {
+        SCOPED_TRACE(greyed ? "greyed by a barrier before the throw" : "still white");
+        reset_collector();
+        gc_set_root_marker(mark_roots);
+        c_Node::destroyed = 0;
+        g_root = new c_Node;
+        const int alloced = gc_alloced_bytes;
+        const int unmarked = list_length(gc_unmarked_list);
+        const int queued = list_length(gc_queued_list);
+        void* storage = nullptr;
+        bool caught = false;
+        try {
+            new c_Throwing(greyed, true, &storage);
+        } catch (int) {
+            caught = true;
+        }
+        ASSERT_TRUE(caught);
+        ASSERT_NE(storage, nullptr);
+        g_root->m_after = nullptr;
+        gc_object* block = static_cast<gc_object*>(storage);
+        EXPECT_EQ(0, list_of(block)) << "the storage is on no list";
+        EXPECT_EQ(block, gc_cache[size >> 3]) << "and is the next block of its size";
+        // Only the child it built stays, white, at the tail.
+        EXPECT_EQ(alloced + (int)sizeof(c_Node), gc_alloced_bytes);
+        EXPECT_EQ(unmarked + 1, list_length(gc_unmarked_list));
+        EXPECT_EQ(queued, list_length(gc_queued_list));
+        EXPECT_EQ(0, gc_free_bytes);
+        int backwards = 0;
+        for (gc_object* o = gc_unmarked_list.prev; o != &gc_unmarked_list; o = o->prev) ++backwards;
+        EXPECT_EQ(unmarked + 1, backwards);
+        // The next object of that size gets the block, listed once.
+        void* again = nullptr;
+        c_Throwing* next = new c_Throwing(false, false, &again);
+        EXPECT_EQ(storage, again);
+        EXPECT_EQ('u', list_of(next));
+        EXPECT_EQ(unmarked + 3, list_length(gc_unmarked_list));
+        // Everything dies cleanly: two children, the second object, the root.
+        g_root = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            gc_force_sweep = true;
+            gc_collect();
+        }
+        EXPECT_EQ(0, gc_alloced_bytes);
+        EXPECT_EQ(0, gc_free_bytes);
+        EXPECT_EQ(3, c_Node::destroyed);
+    }
+}
+
 TEST_F(GcTest, SixtyByteRequestGoesToTheHeapAndBack) {
     gc_object* big = gc_object_alloc(60);
     new (static_cast<void*>(big)) gc_object;

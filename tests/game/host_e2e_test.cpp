@@ -1,0 +1,181 @@
+// The real program on its own private X display (run through
+// scripts/with-xvfb.sh, so the keyboard layout can be changed without
+// touching any other test's display): letter keys under French and German
+// layouts, settings kept across a close and a restart, and a quiet exit.
+#include "tests/game/x11_probe.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef ZORBEL_EXE
+#error "ZORBEL_EXE must name the zorbel executable"
+#endif
+#ifndef ZORBEL_DATA_DIR
+#error "ZORBEL_DATA_DIR must name the generated data folder"
+#endif
+
+namespace {
+
+using zprobe::Picture;
+
+// The 480 by 640 window shows 360 by 480 virtual pixels.
+int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
+
+// The title menu: blue background in the top left corner and the translucent
+// side panel between the two score lists.
+bool ShowsMenu(const Picture& p) {
+    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
+}
+
+// The game screen: the history strip's colour at its left end.
+bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
+
+bool WaitFor(double seconds, const std::function<bool()>& done) {
+    double end = zprobe::Now() + seconds;
+    while (zprobe::Now() < end) {
+        if (done()) return true;
+        zprobe::Sleep(0.05);
+    }
+    return done();
+}
+
+std::vector<std::string> Fields(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t bar = text.find('|', at);
+        if (bar == std::string::npos) break;
+        out.push_back(text.substr(at, bar - at));
+        at = bar + 1;
+    }
+    return out;
+}
+
+// The sound button is the one thing on the title menu in its green (the
+// icon tinted (50, 250, 50) shows as about (45, 224, 47)): the middle of
+// those pixels, or false when there are none.
+bool FindSoundButton(const Picture& p, int* x, int* y) {
+    long sx = 0, sy = 0, n = 0;
+    for (int j = 0; j < p.height; ++j) {
+        for (int i = 0; i < p.width; ++i) {
+            zprobe::Rgb c = p.At(i, j);
+            if (std::abs(c.r - 45) <= 15 && std::abs(c.g - 224) <= 15 && std::abs(c.b - 47) <= 15) {
+                sx += i;
+                sy += j;
+                ++n;
+            }
+        }
+    }
+    if (n < 20) return false;
+    *x = int(sx / n);
+    *y = int(sy / n);
+    return true;
+}
+
+class HostEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Ok()) << screen_.Error();
+        struct stat st;
+        ASSERT_EQ(stat(ZORBEL_DATA_DIR "/fonts", &st), 0) << "generated data folder missing";
+        conf_ = folder_.WriteWaveConfig(folder_.File("sound.wav"));
+    }
+    void TearDown() override {
+        if (std::system("setxkbmap us") != 0) {
+        }
+    }
+
+    // Starts the game, waits for its title menu; the window stays at the
+    // top left of the display.
+    std::unique_ptr<zprobe::Process> Start(const std::string& log, unsigned long* win) {
+        auto game = std::make_unique<zprobe::Process>(ZORBEL_EXE, folder_.Path(),
+                                                      std::vector<std::string>{"ALSOFT_CONF=" + conf_},
+                                                      folder_.File(log));
+        *win = screen_.FindWindow(game->Pid(), 30);
+        EXPECT_NE(*win, 0ul) << game->Output();
+        if (!*win) return game;
+        screen_.Move(*win, 0, 0);
+        EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen_.Grab(*win)); })) << "no menu: " << game->Output();
+        zprobe::Sleep(1.0);  // the menu has slid in
+        return game;
+    }
+
+    // Closes the window; the program ends normally, without complaints.
+    void Close(zprobe::Process& game, unsigned long win) {
+        screen_.Close(win);
+        ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
+        EXPECT_EQ(game.ExitCode(), 0) << game.Output();
+        EXPECT_EQ(game.Output().find("alc_cleanup"), std::string::npos) << game.Output();
+        EXPECT_EQ(game.Output().find("device not closed"), std::string::npos) << game.Output();
+    }
+
+    zprobe::Screen screen_;
+    zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
+    std::string conf_;
+};
+
+// In the title menu W moves the difficulty choice and Z starts a game; Y
+// does nothing. Under each layout the key printed "z" starts a game, while
+// the key in the US "z" place (printed "w" in French, "y" in German) does
+// not.
+TEST_F(HostEndToEnd, LetterKeysActByThePrintedLetter) {
+    struct Case {
+        const char* layout;
+        const char* inZPlace;  // xdotool key name of the key in the US "z" place
+    } cases[] = {{"fr", "w"}, {"de", "y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_EQ(std::system((std::string("setxkbmap ") + c.layout).c_str()), 0) << "setxkbmap failed";
+        unsigned long win = 0;
+        auto game = Start(std::string("layout-") + c.layout + ".txt", &win);
+        ASSERT_NE(win, 0ul);
+        ASSERT_TRUE(zprobe::PressIn(win, c.inZPlace, 0.1));
+        zprobe::Sleep(1.0);
+        EXPECT_TRUE(ShowsMenu(screen_.Grab(win))) << "the key printed " << c.inZPlace << " started a game";
+        ASSERT_TRUE(zprobe::PressIn(win, "z", 0.1));
+        EXPECT_TRUE(WaitFor(5, [&] { return ShowsGame(screen_.Grab(win)); })) << "the key printed z did nothing";
+        Close(*game, win);
+    }
+}
+
+// The sound button turns sound off; closing the window keeps that, and a
+// restart reads it.
+TEST_F(HostEndToEnd, SettingsSurviveACloseAndARestart) {
+    const std::string state = folder_.File(".gorvanstate");
+    {
+        unsigned long win = 0;
+        auto game = Start("first.txt", &win);
+        ASSERT_NE(win, 0ul);
+        EXPECT_LT(zprobe::FileSize(state), 0) << "nothing is saved before the close";
+        int bx = 0, by = 0;
+        ASSERT_TRUE(FindSoundButton(screen_.Grab(win), &bx, &by)) << "no sound button on the menu";
+        std::printf("sound button at %d, %d\n", bx, by);
+        ASSERT_TRUE(zprobe::Click(win, bx, by, 0.12));
+        zprobe::Sleep(0.5);
+        Close(*game, win);
+    }
+    std::vector<std::string> fields = Fields(zprobe::ReadFile(state));
+    ASSERT_EQ(fields.size(), 98u) << "saved on close";
+    EXPECT_EQ(fields[5], "0") << "sound off";
+    // Settings checksum: 10 * 64 + 11 * 64 + 12 * 10 with sound off.
+    EXPECT_EQ(fields[25], "1464");
+    {
+        unsigned long win = 0;
+        auto game = Start("second.txt", &win);
+        ASSERT_NE(win, 0ul);
+        EXPECT_NE(game->Output().find("Settings Loaded"), std::string::npos) << game->Output();
+        Close(*game, win);
+    }
+    fields = Fields(zprobe::ReadFile(state));
+    ASSERT_EQ(fields.size(), 98u);
+    EXPECT_EQ(fields[5], "0") << "still off after the restart";
+}
+
+}  // namespace
