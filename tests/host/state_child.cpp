@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/host.h"
+#include "host/glfw/glfw_host.h"
 
 int bbInit() { return 0; }
 int bbMain() { return 0; }
