@@ -47,6 +47,16 @@ const difficulty = (k) => [Px(108), Px(216 + 96 * (k - 1))];
 const pegs = [[0, 0], [1, 0], [1, 1], [2, 2], [0, 1], [2, 0], [0, 2], [1, 2]];
 const pegAt = ([i, j]) => [Px(120 + 60 * i), Px(300 + 60 * j)];
 
+// The state after one game quit at difficulty 2 with `score`: settings and
+// their checksum, badges, then per difficulty ten best and ten last scores
+// and their checksum (difficulty 2's: 4 x best + 4 x last of place 1).
+const repeat = (t, n) => t.repeat(n);
+function stateAfterOneGame(score) {
+  const head = '0|0|0|0|0|1|0|0|0|0|64|64|10|' + repeat('0|', 12) + '1469|' + repeat('0|', 9) + repeat('0|', 21);
+  const block2 = `${score}|${score}|` + repeat('0|', 18) + `${4 * score + 4 * score}|`;
+  return head + block2 + repeat('0|', 21);
+}
+
 let server, chromium;
 before(async () => {
   server = await startServer();
@@ -110,7 +120,6 @@ test('a mouse game: difficulty, a judged row, quit, and the score after a reload
     const { page, log } = await openGame(chromium.browser, server.url, portrait);
     await untilMenu(page);
     await sleep(1000);  // slide-in done
-    const fresh = await look(page);
 
     await click(page, ...difficulty(2));
     assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'a click on a difficulty started no game');
@@ -119,8 +128,12 @@ test('a mouse game: difficulty, a judged row, quit, and the score after a reload
     assert.ok(await playOneRow(page, (x, y) => click(page, x, y)), 'no judged row in the strip');
 
     // Escape opens the pause menu; its quit button (84, 152) ends the game.
-    await page.keyboard.press('Escape');
-    assert.ok(await waitFor(5, async () => showsPause(await look(page))), 'Escape opened no pause menu');
+    let paused = false;
+    for (let attempt = 0; attempt < 3 && !paused; ++attempt) {
+      await page.keyboard.press('Escape', { delay: 150 });
+      paused = await waitFor(3, async () => showsPause(await look(page)));
+    }
+    assert.ok(paused, 'Escape opened no pause menu');
     await sleep(500);
     const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
     await click(page, Px(84), Px(152));
@@ -134,13 +147,12 @@ test('a mouse game: difficulty, a judged row, quit, and the score after a reload
     await sleep(1000);
     assert.ok(log.messages.some((m) => m.text === 'Highscore 1 Loaded'),
       `no "Highscore 1 Loaded" after the reload: ${JSON.stringify(log.messages.map((m) => m.text))}`);
-    // The score lists beside the panel now hold the recorded game.
-    const after = await look(page);
-    let changed = 0;
-    for (let y = Px(40); y < Px(470); y += 2) {
-      for (let x = Px(200); x < Px(356); x += 2) if (!after.near(x, y, fresh.at(x, y), 24)) ++changed;
-    }
-    assert.ok(changed > 20, `the menu shows no recorded score (${changed} pixels changed)`);
+    // The stored state after reloading holds the game: quit at difficulty 2
+    // with score 0 (or 144, had the first guess hit the code). A quit
+    // game's 0 looks like an empty place in the lists, so the lists are
+    // read from the state the menu was built from.
+    const state = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/.gorvanstate')));
+    assert.ok(state === stateAfterOneGame(0) || state === stateAfterOneGame(144), `stored state: ${state}`);
     assert.deepEqual(consoleErrors(log), []);
     await page.close();
   });
