@@ -121,8 +121,13 @@ test('a mouse game: difficulty, a judged row, quit, and the score after a reload
     await untilMenu(page);
     await sleep(1000);  // slide-in done
 
+    // Sound: OpenAL over Web Audio, running once the page had its first click
+    // (headless Chromium lets audio start even before it).
+    const audio = () => page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx
+      ? AL.currentCtx.audioCtx.state : 'no OpenAL context'));
     await click(page, ...difficulty(2));
     assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'a click on a difficulty started no game');
+    assert.ok(await waitFor(5, async () => (await audio()) === 'running'), `sound after the first click: ${await audio()}`);
     await sleep(300);
     assert.equal(stripMarks(await look(page)).count, 0, 'the strip starts empty');
     assert.ok(await playOneRow(page, (x, y) => click(page, x, y)), 'no judged row in the strip');
@@ -193,3 +198,22 @@ test('a landscape viewport switches the menu to the landscape layout', { timeout
 function buttonsInARow(p) {
   return [128, 256, 384].every((x) => !p.near(x, 336, [0, 0, 80], 30));
 }
+
+test('a hidden page suspends the game (which saves) and a shown one resumes it', { timeout: 120000 }, async () => {
+  const { page, log } = await openGame(chromium.browser, server.url, portrait);
+  await untilMenu(page);
+  const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
+  // Another tab in front hides this one.
+  const other = await chromium.browser.newPage();
+  await other.bringToFront();
+  assert.ok(await waitFor(10, () => page.evaluate(() => document.visibilityState === 'hidden')), 'the page never became hidden');
+  assert.ok(await waitFor(10, async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored),
+    'hiding the page did not save the state');
+  await other.close();
+  await page.bringToFront();
+  assert.ok(await waitFor(10, () => page.evaluate(() => document.visibilityState === 'visible')));
+  await click(page, ...difficulty(1));
+  assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'the game did not resume');
+  assert.deepEqual(consoleErrors(log), []);
+  await page.close();
+});
