@@ -175,7 +175,7 @@ test('touch taps start a game and place pegs', { timeout: 180000 }, async () => 
   await page.close();
 });
 
-test('a landscape viewport switches the menu to the landscape layout', { timeout: 120000 }, async () => {
+test('the canvas follows the viewport: landscape layout, device pixel ratio', { timeout: 120000 }, async () => {
   const { page, log } = await openGame(chromium.browser, server.url, portrait);
   await untilMenu(page);
   await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
@@ -189,6 +189,13 @@ test('a landscape viewport switches the menu to the landscape layout', { timeout
     return size[0] === 640 && size[1] === 480 && buttonsInARow(p);
   };
   assert.ok(await waitFor(30, landscape), 'the layout did not switch to landscape');
+  // At device pixel ratio 2 the canvas has twice the pixels each way.
+  await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 2 });
+  const sharp = await waitFor(10, () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.width === 1280 && c.height === 960;
+  }));
+  assert.ok(sharp, 'the canvas does not follow the device pixel ratio');
   assert.deepEqual(consoleErrors(log), []);
   await page.close();
 });
