@@ -224,3 +224,29 @@ test('a hidden page suspends the game (which saves) and a shown one resumes it',
   assert.deepEqual(consoleErrors(log), []);
   await page.close();
 });
+
+test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 60000 }, async () => {
+  const cases = [
+    { what: 'WebAssembly', take: () => { delete window.WebAssembly; } },
+    { what: 'WebGL', take: () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+      };
+    } },
+  ];
+  for (const c of cases) {
+    const page = await chromium.browser.newPage();
+    await page.evaluateOnNewDocument(c.take);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await sleep(500);
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('message').textContent,
+      visible: getComputedStyle(document.getElementById('status')).display !== 'none',
+      program: !!document.querySelector('script[src="zorbel.js"]'),
+    }));
+    assert.ok(shown.visible && shown.text.startsWith(`Zorbel needs ${c.what}`), `${c.what}: ${JSON.stringify(shown)}`);
+    assert.equal(shown.program, false, `${c.what}: the program is not loaded`);
+    await page.close();
+  }
+});
