@@ -112,7 +112,7 @@ test('the page loads cleanly and shows the title menu', { timeout: 120000 }, asy
   const icon = await page.evaluate(async (u) => (await fetch(u)).status, layout.icon);
   assert.equal(icon, 200);
   assert.deepEqual(consoleErrors(log), []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('a mouse game: difficulty, a judged row, quit, and the score after a reload',
@@ -141,16 +141,27 @@ test('a mouse game: difficulty, a judged row, quit, and the score after a reload
     assert.ok(paused, 'Escape opened no pause menu');
     await sleep(500);
     const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
-    await click(page, Px(84), Px(152));
-    assert.ok(await waitFor(15, async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored),
-      'the scores never reached the browser storage');
+    // A click while the panel still moves can miss the button; then the
+    // pause menu stays and the click is repeated.
+    const storedMore = async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored;
+    let saved = false;
+    for (let attempt = 0; attempt < 3 && !saved; ++attempt) {
+      if (attempt > 0 && !showsPause(await look(page))) {
+        saved = await waitFor(10, storedMore);
+        break;
+      }
+      await click(page, Px(84), Px(152));
+      saved = await waitFor(6, storedMore);
+    }
+    assert.ok(saved, 'the scores never reached the browser storage');
     await untilMenu(page);
     assert.ok(!log.messages.some((m) => /Highscore \d+ Loaded/.test(m.text)), 'a first visit has no scores');
 
+    const beforeReload = log.messages.length;
     await page.reload({ waitUntil: 'load' });
     await untilMenu(page);
     await sleep(1000);
-    assert.ok(log.messages.some((m) => m.text === 'Highscore 1 Loaded'),
+    assert.ok(log.messages.slice(beforeReload).some((m) => m.text === 'Highscore 1 Loaded'),
       `no "Highscore 1 Loaded" after the reload: ${JSON.stringify(log.messages.map((m) => m.text))}`);
     // The stored state after reloading holds the game: quit at difficulty 2
     // with score 0 (or 144, had the first guess hit the code). A quit
@@ -159,7 +170,7 @@ test('a mouse game: difficulty, a judged row, quit, and the score after a reload
     const state = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/.gorvanstate')));
     assert.ok(state === stateAfterOneGame(0) || state === stateAfterOneGame(144), `stored state: ${state}`);
     assert.deepEqual(consoleErrors(log), []);
-    await page.close();
+    await page.browserContext().close();
   });
 
 test('touch taps start a game and place pegs', { timeout: 180000 }, async () => {
@@ -172,7 +183,7 @@ test('touch taps start a game and place pegs', { timeout: 180000 }, async () => 
   await sleep(300);
   assert.ok(await playOneRow(page, (x, y) => page.touchscreen.tap(x, y)), 'taps gave no judged row');
   assert.deepEqual(consoleErrors(log), []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('the canvas follows the viewport: landscape layout, device pixel ratio', { timeout: 120000 }, async () => {
@@ -197,7 +208,7 @@ test('the canvas follows the viewport: landscape layout, device pixel ratio', { 
   }));
   assert.ok(sharp, 'the canvas does not follow the device pixel ratio');
   assert.deepEqual(consoleErrors(log), []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 // Each landscape difficulty button differs from the menu's blue background
@@ -211,7 +222,7 @@ test('a hidden page suspends the game (which saves) and a shown one resumes it',
   await untilMenu(page);
   const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
   // Another tab in front hides this one.
-  const other = await chromium.browser.newPage();
+  const other = await page.browserContext().newPage();
   await other.bringToFront();
   assert.ok(await waitFor(10, () => page.evaluate(() => document.visibilityState === 'hidden')), 'the page never became hidden');
   assert.ok(await waitFor(10, async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored),
@@ -219,10 +230,16 @@ test('a hidden page suspends the game (which saves) and a shown one resumes it',
   await other.close();
   await page.bringToFront();
   assert.ok(await waitFor(10, () => page.evaluate(() => document.visibilityState === 'visible')));
-  await click(page, ...difficulty(1));
-  assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'the game did not resume');
+  // Running again: the menu is back and answers a click.
+  await untilMenu(page);
+  let started = false;
+  for (let attempt = 0; attempt < 3 && !started; ++attempt) {
+    await click(page, ...difficulty(1));
+    started = await waitFor(5, async () => showsGame(await look(page)));
+  }
+  assert.ok(started, 'the game did not resume');
   assert.deepEqual(consoleErrors(log), []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 60000 }, async () => {
