@@ -48,9 +48,13 @@ rm -rf "$site"
 mkdir -p "$site"
 # Every art scale goes into the one package: the game picks its scale from
 # the canvas size, which can change while it runs.
-python3 /usr/share/emscripten/tools/file_packager.py "$site/data.data" \
-  --preload build/data@/data --exclude '*/.zorbel-data-stamp' \
-  --js-output="$site/data.js" 2>&1 | grep -v "Remember to build the main file" || true
+log=build-web/file_packager.log
+if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/data.data" \
+    --preload build/data@/data --exclude '*/.zorbel-data-stamp' \
+    --js-output="$site/data.js" >"$log" 2>&1; then
+  cat "$log"
+  exit 1
+fi
 cp build-web/zorbel.js build-web/zorbel.wasm "$site/"
 cp host/web/page/index.html host/web/page/boot.js "$site/"
 cp build/data/common/NembLogo.png "$site/icon.png"

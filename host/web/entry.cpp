@@ -7,6 +7,7 @@
 // when the game starts.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -206,6 +207,10 @@ bool CreateContext() {
 }  // namespace
 
 int bb_host_main(int argc, const char** argv) {
+    // Emscripten's C library starts with a mask of 0777, under which the
+    // state file would be written with no permissions at all and could not
+    // be read back after a reload; use the usual mask.
+    umask(022);
     if (!CreateContext()) {
         std::printf("WebGL context creation failed\n");
         std::fflush(stdout);

@@ -47,6 +47,16 @@ const difficulty = (k) => [Px(108), Px(216 + 96 * (k - 1))];
 const pegs = [[0, 0], [1, 0], [1, 1], [2, 2], [0, 1], [2, 0], [0, 2], [1, 2]];
 const pegAt = ([i, j]) => [Px(120 + 60 * i), Px(300 + 60 * j)];
 
+// The state after one game quit at difficulty 2 with `score`: settings and
+// their checksum, badges, then per difficulty ten best and ten last scores
+// and their checksum (difficulty 2's: 4 x best + 4 x last of place 1).
+const repeat = (t, n) => t.repeat(n);
+function stateAfterOneGame(score) {
+  const head = '0|0|0|0|0|1|0|0|0|0|64|64|10|' + repeat('0|', 12) + '1469|' + repeat('0|', 9) + repeat('0|', 21);
+  const block2 = `${score}|${score}|` + repeat('0|', 18) + `${4 * score + 4 * score}|`;
+  return head + block2 + repeat('0|', 21);
+}
+
 let server, chromium;
 before(async () => {
   server = await startServer();
@@ -102,7 +112,7 @@ test('the page loads cleanly and shows the title menu', { timeout: 120000 }, asy
   const icon = await page.evaluate(async (u) => (await fetch(u)).status, layout.icon);
   assert.equal(icon, 200);
   assert.deepEqual(consoleErrors(log), []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('a mouse game: difficulty, a judged row, quit, and the score after a reload',
@@ -110,39 +120,57 @@ test('a mouse game: difficulty, a judged row, quit, and the score after a reload
     const { page, log } = await openGame(chromium.browser, server.url, portrait);
     await untilMenu(page);
     await sleep(1000);  // slide-in done
-    const fresh = await look(page);
 
+    // Sound: OpenAL over Web Audio, running once the page had its first click
+    // (headless Chromium lets audio start even before it).
+    const audio = () => page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx
+      ? AL.currentCtx.audioCtx.state : 'no OpenAL context'));
     await click(page, ...difficulty(2));
     assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'a click on a difficulty started no game');
+    assert.ok(await waitFor(5, async () => (await audio()) === 'running'), `sound after the first click: ${await audio()}`);
     await sleep(300);
     assert.equal(stripMarks(await look(page)).count, 0, 'the strip starts empty');
     assert.ok(await playOneRow(page, (x, y) => click(page, x, y)), 'no judged row in the strip');
 
     // Escape opens the pause menu; its quit button (84, 152) ends the game.
-    await page.keyboard.press('Escape');
-    assert.ok(await waitFor(5, async () => showsPause(await look(page))), 'Escape opened no pause menu');
+    let paused = false;
+    for (let attempt = 0; attempt < 3 && !paused; ++attempt) {
+      await page.keyboard.press('Escape', { delay: 150 });
+      paused = await waitFor(3, async () => showsPause(await look(page)));
+    }
+    assert.ok(paused, 'Escape opened no pause menu');
     await sleep(500);
     const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
-    await click(page, Px(84), Px(152));
-    assert.ok(await waitFor(15, async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored),
-      'the scores never reached the browser storage');
+    // A click while the panel still moves can miss the button; then the
+    // pause menu stays and the click is repeated.
+    const storedMore = async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored;
+    let saved = false;
+    for (let attempt = 0; attempt < 3 && !saved; ++attempt) {
+      if (attempt > 0 && !showsPause(await look(page))) {
+        saved = await waitFor(10, storedMore);
+        break;
+      }
+      await click(page, Px(84), Px(152));
+      saved = await waitFor(6, storedMore);
+    }
+    assert.ok(saved, 'the scores never reached the browser storage');
     await untilMenu(page);
     assert.ok(!log.messages.some((m) => /Highscore \d+ Loaded/.test(m.text)), 'a first visit has no scores');
 
+    const beforeReload = log.messages.length;
     await page.reload({ waitUntil: 'load' });
     await untilMenu(page);
     await sleep(1000);
-    assert.ok(log.messages.some((m) => m.text === 'Highscore 1 Loaded'),
+    assert.ok(log.messages.slice(beforeReload).some((m) => m.text === 'Highscore 1 Loaded'),
       `no "Highscore 1 Loaded" after the reload: ${JSON.stringify(log.messages.map((m) => m.text))}`);
-    // The score lists beside the panel now hold the recorded game.
-    const after = await look(page);
-    let changed = 0;
-    for (let y = Px(40); y < Px(470); y += 2) {
-      for (let x = Px(200); x < Px(356); x += 2) if (!after.near(x, y, fresh.at(x, y), 24)) ++changed;
-    }
-    assert.ok(changed > 20, `the menu shows no recorded score (${changed} pixels changed)`);
+    // The stored state after reloading holds the game: quit at difficulty 2
+    // with score 0 (or 144, had the first guess hit the code). A quit
+    // game's 0 looks like an empty place in the lists, so the lists are
+    // read from the state the menu was built from.
+    const state = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/.gorvanstate')));
+    assert.ok(state === stateAfterOneGame(0) || state === stateAfterOneGame(144), `stored state: ${state}`);
     assert.deepEqual(consoleErrors(log), []);
-    await page.close();
+    await page.browserContext().close();
   });
 
 test('touch taps start a game and place pegs', { timeout: 180000 }, async () => {
@@ -155,10 +183,10 @@ test('touch taps start a game and place pegs', { timeout: 180000 }, async () => 
   await sleep(300);
   assert.ok(await playOneRow(page, (x, y) => page.touchscreen.tap(x, y)), 'taps gave no judged row');
   assert.deepEqual(consoleErrors(log), []);
-  await page.close();
+  await page.browserContext().close();
 });
 
-test('a landscape viewport switches the menu to the landscape layout', { timeout: 120000 }, async () => {
+test('the canvas follows the viewport: landscape layout, device pixel ratio', { timeout: 120000 }, async () => {
   const { page, log } = await openGame(chromium.browser, server.url, portrait);
   await untilMenu(page);
   await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
@@ -172,8 +200,15 @@ test('a landscape viewport switches the menu to the landscape layout', { timeout
     return size[0] === 640 && size[1] === 480 && buttonsInARow(p);
   };
   assert.ok(await waitFor(30, landscape), 'the layout did not switch to landscape');
+  // At device pixel ratio 2 the canvas has twice the pixels each way.
+  await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 2 });
+  const sharp = await waitFor(10, () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.width === 1280 && c.height === 960;
+  }));
+  assert.ok(sharp, 'the canvas does not follow the device pixel ratio');
   assert.deepEqual(consoleErrors(log), []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 // Each landscape difficulty button differs from the menu's blue background
@@ -181,3 +216,54 @@ test('a landscape viewport switches the menu to the landscape layout', { timeout
 function buttonsInARow(p) {
   return [128, 256, 384].every((x) => !p.near(x, 336, [0, 0, 80], 30));
 }
+
+test('a hidden page suspends the game (which saves) and a shown one resumes it', { timeout: 120000 }, async () => {
+  const { page, log } = await openGame(chromium.browser, server.url, portrait);
+  await untilMenu(page);
+  const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
+  // Another tab in front hides this one.
+  const other = await page.browserContext().newPage();
+  await other.bringToFront();
+  assert.ok(await waitFor(10, () => page.evaluate(() => document.visibilityState === 'hidden')), 'the page never became hidden');
+  assert.ok(await waitFor(10, async () => (await page.evaluate(() => window.zorbelStoredCount || 0)) > stored),
+    'hiding the page did not save the state');
+  await other.close();
+  await page.bringToFront();
+  assert.ok(await waitFor(10, () => page.evaluate(() => document.visibilityState === 'visible')));
+  // Running again: the menu is back and answers a click.
+  await untilMenu(page);
+  let started = false;
+  for (let attempt = 0; attempt < 3 && !started; ++attempt) {
+    await click(page, ...difficulty(1));
+    started = await waitFor(5, async () => showsGame(await look(page)));
+  }
+  assert.ok(started, 'the game did not resume');
+  assert.deepEqual(consoleErrors(log), []);
+  await page.browserContext().close();
+});
+
+test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 60000 }, async () => {
+  const cases = [
+    { what: 'WebAssembly', take: () => { delete window.WebAssembly; } },
+    { what: 'WebGL', take: () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+      };
+    } },
+  ];
+  for (const c of cases) {
+    const page = await chromium.browser.newPage();
+    await page.evaluateOnNewDocument(c.take);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await sleep(500);
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('message').textContent,
+      visible: getComputedStyle(document.getElementById('status')).display !== 'none',
+      program: !!document.querySelector('script[src="zorbel.js"]'),
+    }));
+    assert.ok(shown.visible && shown.text.startsWith(`Zorbel needs ${c.what}`), `${c.what}: ${JSON.stringify(shown)}`);
+    assert.equal(shown.program, false, `${c.what}: the program is not loaded`);
+    await page.close();
+  }
+});

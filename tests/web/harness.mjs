@@ -66,8 +66,11 @@ export async function launchBrowser() {
 }
 
 // A page of the game with its console captured; `view` is the viewport.
+// Each page gets a browser context of its own, so its storage starts empty
+// (close it with page.browserContext().close()).
 export async function openGame(browser, url, view) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const log = { messages: [], errors: [] };
   page.on('console', (m) => log.messages.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => log.errors.push(String(e)));
