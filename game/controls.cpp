@@ -286,9 +286,11 @@ int c_MyApp::p_LoadGame() {
     m_Mode = 10;
     m_Phase = 0;
     m_PegsPlaced = 0;
-    // Each game's strip starts at its start.
+    // Each game's strip starts at its start, with no judged column yet (not
+    // even in the update that sets the new game up).
     m_StripScroll = 0;
     m_StripSlide = 0;
+    m_Row = 0;
     for (int n = 0; n <= 100; ++n) {
         m_Feedback[n] = 0;
         m_Guesses[n] = 0;
