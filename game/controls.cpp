@@ -92,7 +92,15 @@ int c_MyApp::p_iCade(int on) {
     return 0;
 }
 
+// A press letter sets its entry to 2 and the release letter clears it. A
+// release that comes in the same batch as its press leaves the entry at 1
+// instead, so the updates still see the button held once; the next batch
+// clears it.
 int c_MyApp::p_ReadICade() {
+    bool pressedNow[20] = {};
+    for (int n = 0; n < 20 && n < m_Keys.Length(); ++n) {
+        if (m_Keys[n] == 1) m_Keys[n] = 0;
+    }
     for (;;) {
         m_LastChar = bb_input_GetChar();
         if (m_LastChar == 0) break;
@@ -102,10 +110,11 @@ int c_MyApp::p_ReadICade() {
         for (const ICadeLetter& l : kICadeLetters) {
             if (c == l.press) {
                 m_Keys[l.entry] = 2;
+                pressedNow[l.entry] = true;
                 break;
             }
             if (c == l.release) {
-                m_Keys[l.entry] = 0;
+                m_Keys[l.entry] = pressedNow[l.entry] ? 1 : 0;
                 break;
             }
         }
@@ -331,9 +340,11 @@ int c_MyApp::p_LoadGame() {
     m_Phase = 0;
     m_PegsPlaced = 0;
     m_PossibleCodes = kZorbelCodeCount;
-    // Each game's strip starts at its start.
+    // Each game's strip starts at its start, with no judged column yet (not
+    // even in the update that sets the new game up).
     m_StripScroll = 0;
     m_StripSlide = 0;
+    m_Row = 0;
     for (int n = 0; n <= 100; ++n) {
         m_Feedback[n] = 0;
         m_Guesses[n] = 0;

@@ -39,18 +39,24 @@ TEST(PlayKey, KeyboardJoystickAndICadeSources) {
                          {267, 8}, {256, 10}, {257, 11}, {258, 12}, {259, 13}, {263, 99}};
     const Case letters[] = {{87, 0}, {65, 3}, {68, 5}, {83, 8}, {90, 10}, {74, 10},
                             {88, 11}, {75, 11}, {67, 12}, {76, 12}, {86, 13}, {73, 13}};
+    // Virtual keys read what the update shows of the keys, so each state is
+    // looked at after an update.
     for (int icade = 0; icade <= 1; ++icade) {
         app->p_iCade(icade);
         for (const Case& c : both) {
             d.KeyDown(c.code);
+            d.Update();
             EXPECT_EQ(app->p_PlayKey(c.key), 1) << "code " << c.code << " icade " << icade;
             d.KeyUp(c.code);
+            d.Update();
             EXPECT_EQ(app->p_PlayKey(c.key), 0) << "code " << c.code;
         }
         for (const Case& c : letters) {
             d.KeyDown(c.code);
+            d.Update();
             EXPECT_EQ(app->p_PlayKey(c.key), icade ? 0 : 1) << "letter " << c.code << " icade " << icade;
             d.KeyUp(c.code);
+            d.Update();
         }
     }
     app->p_iCade(0);
@@ -104,6 +110,29 @@ TEST(PlayKey, ICadeLettersHoldVirtualButtons) {
     app->p_iCade(0);
     EXPECT_EQ(app->m_Keys[17], 0);
     EXPECT_EQ(bb_Zorbel_iCadeControls, 0);
+}
+
+// An iCade button pressed and released within one update (both letters in
+// one batch) still acts once; the next batch lets it go.
+TEST(PlayKey, ICadeTapWithinOneUpdateActsOnce) {
+    GameDriver d;
+    d.StartAndLoad();
+    d.Frame(40);
+    c_MyApp* app = d.App();
+    app->m_Difficulty = 1;
+    app->p_iCade(1);
+    d.Char('x');  // down: entry 8, press and release together
+    d.Char('z');
+    d.Frame();
+    EXPECT_EQ(app->m_Keys[8], 1);
+    d.Frame(3);
+    EXPECT_EQ(app->m_Difficulty, 2);
+    EXPECT_EQ(app->m_Keys[8], 0);
+    d.Char('x');
+    d.Char('z');
+    d.Frame(4);
+    EXPECT_EQ(app->m_Difficulty, 3);
+    app->p_iCade(0);
 }
 
 TEST(Latches, KeyLatchHoldsWhileAnyGameKeyIsDown) {

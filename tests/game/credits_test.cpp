@@ -24,7 +24,9 @@ void ToMenu(GameDriver& d) {
 }
 
 void OpenByLogo(GameDriver& d) {
-    d.MouseDownVirtual(bb_Zorbel_jscrw - 70, bb_Zorbel_jscrh - 40);
+    float x, y;
+    screens::LogoPlace(d.Records(), &x, &y);
+    d.MouseDownVirtual(x, y);
     d.Frame();
 }
 

@@ -396,12 +396,22 @@ TEST_P(WindowShapes, GameScreenPadStripAndPanelKeepApart) {
     const Item* panel = Rect(items, 180, 180, 200);
     ASSERT_TRUE(strip && panel);
     EXPECT_FALSE(strip->quad.Overlaps(panel->quad)) << "strip " << strip->quad << " panel " << panel->quad;
-    // The strip's judged row is drawn: four guess and four feedback pegs.
-    int stripPegs = 0;
+    // The strip's judged row is drawn: four guess pegs, and four feedback
+    // pegs on a dark backing of their own, which the guess pegs lack.
+    const Item* backing = Rect(items, 40, 40, 60);
+    ASSERT_TRUE(backing);
+    EXPECT_TRUE(backing->quad.x0 >= strip->quad.x0 && backing->quad.y0 >= strip->quad.y0 &&
+                backing->quad.x1 <= strip->quad.x1 && backing->quad.y1 <= strip->quad.y1);
+    int guessPegs = 0, feedbackPegs = 0;
     for (const Item& it : items) {
-        if (it.texture == pegs && it.quad.x1 - it.quad.x0 < 20 * scale && it.visible.Overlaps(strip->quad)) ++stripPegs;
+        if (it.texture != pegs || it.quad.x1 - it.quad.x0 >= 20 * scale || !it.visible.Overlaps(strip->quad)) continue;
+        const bool backed = it.quad.x0 >= backing->quad.x0 && it.quad.x1 <= backing->quad.x1 &&
+                            it.quad.y0 >= backing->quad.y0 && it.quad.y1 <= backing->quad.y1;
+        ++(backed ? feedbackPegs : guessPegs);
+        if (!backed) EXPECT_FALSE(it.visible.Overlaps(backing->quad)) << "guess peg on the backing";
     }
-    EXPECT_EQ(stripPegs, 8);
+    EXPECT_EQ(guessPegs, 4);
+    EXPECT_EQ(feedbackPegs, 4);
     for (const Item* p : pad) {
         SCOPED_TRACE(::testing::Message() << "peg at " << p->visible);
         EXPECT_TRUE(p->visible.Inside(static_cast<float>(s.w), static_cast<float>(s.h)));

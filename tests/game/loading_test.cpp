@@ -199,14 +199,17 @@ TEST(LoadingScreen, DrawsRingsBandLogoAndSpins) {
     EXPECT_EQ(app->m_ClsA, 1.0f);
     const float w = 360, h = 480, r = 360;
     const double rad = 3.14159265358979323846 / 180.0;
+    // The rings keep clear of the logo's face: radius 0.25r, but at least
+    // 110 + 0.02h (119.6 here, where 0.25r is 90).
+    const double ring = 119.6;
     std::vector<DrawRecord> recs = d.Records();
     ASSERT_EQ(recs.size(), 25u);
     for (int i = 0; i <= 10; ++i) {
         const DrawRecord& back = recs[i];
         const double a = (16.0 + 180.0 + 16.0 * i) * rad;
         EXPECT_TRUE(back.IsOval());
-        EXPECT_NEAR(back.x, 0.5 * w + 0.25 * r * std::sin(a), 1e-3);
-        EXPECT_NEAR(back.y, 0.5 * h - 0.25 * r * std::cos(a), 1e-3);
+        EXPECT_NEAR(back.x, 0.5 * w + ring * std::sin(a), 1e-3);
+        EXPECT_NEAR(back.y, 0.5 * h - ring * std::cos(a), 1e-3);
         EXPECT_EQ(back.w, 8.0f);
         EXPECT_EQ(back.h, 8.0f);
         EXPECT_FLOAT_EQ(back.alpha, i / 10.0f);
@@ -214,8 +217,8 @@ TEST(LoadingScreen, DrawsRingsBandLogoAndSpins) {
         const DrawRecord& front = recs[14 + i];
         const double b = (16.0 + 16.0 * i) * rad;
         EXPECT_TRUE(front.IsOval());
-        EXPECT_NEAR(front.x, 0.5 * w + 0.25 * r * std::sin(b), 1e-3);
-        EXPECT_NEAR(front.y, 0.5 * h - 0.25 * r * std::cos(b), 1e-3);
+        EXPECT_NEAR(front.x, 0.5 * w + ring * std::sin(b), 1e-3);
+        EXPECT_NEAR(front.y, 0.5 * h - ring * std::cos(b), 1e-3);
         EXPECT_EQ(front.r, 50.0f);
         EXPECT_FLOAT_EQ(front.alpha, i / 10.0f);
     }

@@ -257,7 +257,9 @@ TEST(Menu, WhileCreditsAreOpenOnlyTheSoundButtonActs) {
     EXPECT_TRUE(HasText(d.Records(), font, "Top 10"));
 
     // The studio logo opens the box; the opening click does not close it.
-    ClickAt(d, 360 - 70, 480 - 40);
+    float logoX, logoY;
+    screens::LogoPlace(d.Records(), &logoX, &logoY);
+    ClickAt(d, logoX, logoY);
     ASSERT_EQ(app->m_CreditsOpen, 1);
     d.Frame(40);
     EXPECT_EQ(app->m_CreditsOpen, 1);
@@ -291,7 +293,9 @@ TEST(Menu, EscapeClosesTheCreditsThenReachesTheMenu) {
     GameDriver d;
     ToMenu(d);
     c_MyApp* app = d.App();
-    ClickAt(d, 360 - 70, 480 - 40);
+    float logoX, logoY;
+    screens::LogoPlace(d.Records(), &logoX, &logoY);
+    ClickAt(d, logoX, logoY);
     d.Frame(30);
     ASSERT_EQ(app->m_CreditsOpen, 1);
     d.KeyDown(kEscape);
@@ -318,7 +322,11 @@ void PrintTo(const RankCase& c, std::ostream* os) { *os << "score " << c.score <
 
 class Rank : public ::testing::TestWithParam<RankCase> {};
 
-TEST_P(Rank, OrdinalOfTheFirstEqualOrLowerBestScore) {
+// A score with points ranks at the place it enters the best list, below
+// equal scores; 0 points, or a score that does not enter, has no rank. The
+// rank shown over the game is the place the score is about to take; after
+// it is recorded, over the menu, the place it took.
+TEST_P(Rank, PlaceTheScoreTakesInTheBestList) {
     const RankCase& c = GetParam();
     GameDriver d;
     d.Start();
@@ -326,16 +334,23 @@ TEST_P(Rank, OrdinalOfTheFirstEqualOrLowerBestScore) {
     app->m_Difficulty = 2;
     for (int i = 0; i < 10; ++i) app->m_Scores[10 + i] = c.fullTable ? 100 - 10 * i : 0;
     app->m_Score = c.score;
+    app->m_Mode = 10;
     EXPECT_EQ(Narrow(app->p_MyNth()), c.text);
     EXPECT_EQ(app->m_N, c.rank);
+    app->p_LoadMenu();
+    app->m_Mode = 1;
+    EXPECT_EQ(Narrow(app->p_MyNth()), c.text) << "after recording";
+    EXPECT_EQ(app->m_N, c.rank);
+    if (c.rank > 0) EXPECT_EQ(app->m_Scores[10 + c.rank - 1], c.score);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranks, Rank,
-                         ::testing::Values(RankCase{0, false, 1, "1st!"}, RankCase{100, true, 1, "1st!"},
-                                           RankCase{95, true, 2, "2nd"}, RankCase{80, true, 3, "3rd"},
-                                           RankCase{70, true, 4, "4th"}, RankCase{55, true, 6, "6th"},
-                                           RankCase{30, true, 8, "8th"}, RankCase{20, true, 9, "9th"},
-                                           RankCase{10, true, 10, "10th"}, RankCase{9, true, 0, ""},
+                         ::testing::Values(RankCase{0, false, 0, ""}, RankCase{5, false, 1, "1st!"},
+                                           RankCase{0, true, 0, ""}, RankCase{100, true, 2, "2nd"},
+                                           RankCase{95, true, 2, "2nd"}, RankCase{80, true, 4, "4th"},
+                                           RankCase{70, true, 5, "5th"}, RankCase{55, true, 6, "6th"},
+                                           RankCase{30, true, 9, "9th"}, RankCase{20, true, 10, "10th"},
+                                           RankCase{10, true, 0, ""}, RankCase{9, true, 0, ""},
                                            RankCase{500, true, 1, "1st!"}));
 
 struct RecordCase {
@@ -411,9 +426,9 @@ TEST(GameOver, OverlayRankMessageAndFadeOnTheMenu) {
     EXPECT_FLOAT_EQ(recs[game[0]].w, 4.0f);
     EXPECT_TRUE(HasText(recs, font, "GAME"));
     EXPECT_TRUE(HasText(recs, font, "OVER"));
-    // Score 0 against an empty table ranks first.
-    EXPECT_TRUE(HasText(recs, font, "New Highscore"));
-    EXPECT_TRUE(HasText(recs, font, "1st!"));
+    // A game quit with 0 points has no rank, even against an empty table.
+    EXPECT_FALSE(HasText(recs, font, "New Highscore"));
+    EXPECT_FALSE(HasText(recs, font, "1st!"));
     int frames = 11;
     while (app->m_Mode == 10 && frames < 200) {
         d.Frame();

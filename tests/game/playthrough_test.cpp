@@ -418,3 +418,38 @@ TEST(GameRandom, CreatorNamesFollowTheIndexRanges) {
 }
 
 }  // namespace
+
+// A new game's strip starts at its start, whatever the last game left: its
+// first column's label is drawn at x 12 (column 0 at scroll 0).
+TEST(Playthrough, EachNewGameStartsAtTheStartOfTheStrip) {
+    GameDriver d;
+    d.StartAndLoad();
+    c_MyApp* app = d.App();
+    d.BeginGame(1);
+    EnterGuess(d, {1, 2, 3, 4});
+    d.Frame(125);
+    ASSERT_EQ(app->m_Row, 1);
+    // Drag the strip 100 window pixels to the left and let go mid-way.
+    d.MouseDown(300, 315);
+    d.Frame();
+    d.MouseMove(200, 315);
+    d.Frame();
+    ASSERT_NE(app->m_StripScroll, 0);
+    d.MouseUp(200, 315);
+    app->m_GameOverFlag = 1;  // as the pause menu's quit does
+    for (int frames = 0; app->m_Mode != 1 && frames < 200; ++frames) d.Frame();
+    ASSERT_EQ(app->m_Mode, 1);
+    d.BeginGame(1);
+    EXPECT_EQ(app->m_StripScroll, 0);
+    EXPECT_EQ(app->m_StripSlide, 0);
+    // Label " 1" of column 0: its digit is the second glyph of two, 7 apart,
+    // centred on x 12.
+    const std::vector<DrawRecord> recs = d.Records();
+    bool found = false;
+    for (const DrawRecord& r : recs) {
+        if (r.IsImage(app->m_FontImg) && r.frame == static_cast<float>('1' - 32) && r.y < 210 && r.y > 190) {
+            found = found || std::fabs(r.x - 15.5f) < 0.01f;
+        }
+    }
+    EXPECT_TRUE(found) << "the first column's label is not at the strip's start";
+}

@@ -48,6 +48,19 @@ inline std::vector<DrawRecord> Images(const std::vector<DrawRecord>& recs, int s
     return out;
 }
 
+// Where the menu draws the studio logo (image 93), which opens the credits;
+// (0, 0) when it is not drawn.
+inline void LogoPlace(const std::vector<DrawRecord>& recs, float* x, float* y) {
+    *x = 0;
+    *y = 0;
+    for (const DrawRecord& r : recs) {
+        if (r.IsImage(93)) {
+            *x = r.x;
+            *y = r.y;
+        }
+    }
+}
+
 inline bool Close(float a, float b, float eps = 0.01f) { return std::fabs(a - b) <= eps; }
 
 // Sound slot whose sample was last started on a channel, or -1.

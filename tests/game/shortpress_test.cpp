@@ -108,13 +108,13 @@ TEST(ShortPresses, TwentyOneMillisecondPressesPlaceTwentyPegs) {
         }
         screen.Raise(win);
         ASSERT_TRUE(zprobe::Xdo(args));
-        // The reveal of a row takes 119 updates (2 s); the next row's
-        // presses must come after it.
-        zprobe::Sleep(2.6);
+        // The reveal of a row takes 119 updates (2 s, longer on a busy
+        // machine); the row's column shows once it is over, and from that
+        // update on the pad takes the next row's presses.
+        int columns = 0;
+        ASSERT_TRUE(WaitFor(12, [&] { return (columns = JudgedColumns(Look(screen, win))) == r + 1; }))
+            << "row " << r + 1 << ": " << columns << " judged columns";
     }
-    int columns = 0;
-    EXPECT_TRUE(WaitFor(3, [&] { return (columns = JudgedColumns(Look(screen, win))) == 5; }))
-        << columns << " judged columns";
     if (const char* dump = std::getenv("ZORBEL_DUMP_PICTURE")) {
         Picture p = Look(screen, win);
         FILE* f = std::fopen(dump, "wb");
