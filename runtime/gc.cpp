@@ -56,6 +56,25 @@ GC_HEADER_ACCESS inline gc_object** cache_link(void* block) { return &static_cas
 // heap so that overruns between neighbouring blocks are caught.
 #if defined(__SANITIZE_ADDRESS__)
 void* small_block(int size) { return std::malloc((std::size_t)size); }
+
+// The blocks waiting in the size-class stacks are poisoned, links included,
+// so the leak checker cannot follow a stack past its top block: release them
+// all at exit, before it runs.
+void release_cached_blocks() {
+    for (gc_object*& top : gc_cache) {
+        while (top) {
+            void* block = top;
+            GC_UNPOISON(block, sizeof(gc_object*) * 2);
+            top = *cache_link(block);
+            std::free(block);
+        }
+    }
+}
+
+void release_cached_blocks_at_exit() {
+    static const bool registered = std::atexit(&release_cached_blocks) == 0;
+    (void)registered;
+}
 #else
 const int kChunkBytes = 64 * 1024;
 char* chunk_next = nullptr;
@@ -184,6 +203,9 @@ GC_HEADER_ACCESS void gc_object_free(gc_object* p) {
         gc_free_bytes -= size;
     }
     if (size <= GC_CACHE_MAX) {
+#if defined(__SANITIZE_ADDRESS__)
+        release_cached_blocks_at_exit();
+#endif
         *cache_link(p) = gc_cache[size >> 3];
         gc_cache[size >> 3] = p;
         GC_POISON(p, (std::size_t)size);

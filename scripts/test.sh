@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game and its tests twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test of both builds under a
-# private virtual display; then builds the web version and plays it in
-# headless Chromium (tests/web/). The plain build also runs each benchmark
-# once at a tiny size (its timings are not checked).
+# private virtual display (in the sanitizer build any leak fails the test
+# that made it); then builds the web version and plays it in headless
+# Chromium (tests/web/). The plain build also runs each benchmark once at a
+# tiny size (its timings are not checked).
 #
 # Every test has a time limit: the default below, longer ones set by the
 # tests that start the real program. The tests keep their files in a
@@ -21,7 +22,7 @@ run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/zorbel-run-XXXXXX")
 trap 'rm -rf "$run_tmp"' EXIT
 export TMPDIR="$run_tmp"
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for dir in build build-asan; do
