@@ -106,9 +106,14 @@ bool bb_choose_locations_from(const BBLocationInputs& in, BBHostLocations* out,
     return true;
 }
 
+bool bb_start_folder_has_game_data() {
+    struct stat st;
+    return IsFolder("./data") && ::stat("./data/vexa_font.png", &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool bb_choose_locations(const char* argv0, BBHostLocations* out, std::vector<std::string>* tried) {
     BBLocationInputs in;
-    in.startFolderHasData = IsFolder("./data");
+    in.startFolderHasData = bb_start_folder_has_game_data();
     in.executable = ReadExecutableLink();
     if (in.executable.empty() && argv0 && std::string(argv0).find('/') != std::string::npos) {
         char* real = ::realpath(argv0, nullptr);

@@ -31,7 +31,7 @@ BBHostLocations bb_build_folder_locations();
 // The inputs of the choice, read from the process by bb_choose_locations
 // and given directly by tests.
 struct BBLocationInputs {
-    bool startFolderHasData = false;  // "./data" is a folder
+    bool startFolderHasData = false;  // "./data" holds the game's data
     std::string executable;           // the executable's real path ("" unknown)
     const char* xdgDataHome = nullptr;
     const char* home = nullptr;
@@ -48,7 +48,11 @@ std::string bb_user_data_home(const char* xdgDataHome, const char* home);
 // then lists the folders looked at, in order.
 bool bb_choose_locations_from(const BBLocationInputs& in, BBHostLocations* out,
                               std::vector<std::string>* tried);
-// The same from this process: its start folder, its executable
+// True when the start folder's "data" holds the game's data (its default
+// font, which every start loads), so that an unrelated "data" folder, such as
+// one in the home folder an installed game is started from, is passed over.
+bool bb_start_folder_has_game_data();
+// The choice made for this process: its start folder, its executable
 // (/proc/self/exe, or argv0 when that cannot be read) and its environment.
 bool bb_choose_locations(const char* argv0, BBHostLocations* out, std::vector<std::string>* tried);
 

@@ -334,7 +334,8 @@ TEST_F(Installed, PlaysFromTheUnpackedDebianPackage) {
     EXPECT_TRUE(Contains(info.out, "Section: games\n")) << info.out;
     EXPECT_TRUE(Contains(info.out, "libglfw3")) << "library dependencies computed: " << info.out;
     EXPECT_TRUE(Contains(info.out, "libopenal1")) << info.out;
-    Result lint = Shell(tmp_, "lintian --fail-on error " + Quote(deb));
+    // lintian leaves a cache file in the temporary folder: this test's own.
+    Result lint = Shell(tmp_, "TMPDIR=" + Quote(tmp_.Path()) + " lintian --fail-on error " + Quote(deb));
     EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
     EXPECT_FALSE(Contains(lint.out, "E: ")) << lint.out;
 

@@ -229,6 +229,10 @@ void GameDriver::UpdateAtMs(double ms) {
 
 void GameDriver::Render() { g_host->RenderGame(); }
 
+void GameDriver::ForgetShownFrame() {
+    if (App()) App()->m_Shown.valid = false;
+}
+
 void GameDriver::Frame(int count) {
     for (int i = 0; i < count; ++i) {
         Update();

@@ -82,6 +82,9 @@ public:
     void Update(int count = 1);   // clock + one period, UpdateGame; `count` times
     void UpdateAtMs(double ms);   // clock set to `ms`, then one UpdateGame
     void Render();                // RenderGame
+    // The next render draws in full even when its frame repeats the one on
+    // screen (which it otherwise skips): for tests that read a whole frame.
+    void ForgetShownFrame();
     void Frame(int count = 1);    // Update then Render, `count` times
     void Suspend();               // SuspendGame
     void Resume();                // ResumeGame

@@ -54,9 +54,11 @@ struct Recorded {
         d.reset();
     }
     c_MyApp* App() const { return d->App(); }
-    // One update and one render; the recorder then holds only that frame.
+    // One update and one render; the recorder then holds only that frame,
+    // drawn in full even where it repeats the one before.
     void RecordFrame() {
         rec.ClearLog();
+        d->ForgetShownFrame();
         d->Frame();
     }
 };
@@ -157,6 +159,7 @@ std::vector<std::pair<std::string, uint64_t>> RecordScenes(int w, int h) {
         d.Render();
         for (int i = 0; i < 3; ++i) d.Frame();
         rec.ClearLog();
+        d.ForgetShownFrame();
         d.Frame();
         out.emplace_back("loading", FrameDigest(rec));
     }
@@ -200,7 +203,10 @@ struct Golden {
 // Recorded from the pictures drawn before wide and tall windows had a
 // layout of their own and before short presses counted; the three marked
 // "mended" were recorded after the menu's items and the loading spinner were
-// moved clear of each other.
+// moved clear of each other. The menu, game and pause scenes were recorded
+// again when the help button, the back button beside the pad and the pause
+// menu's count of possible codes were added (the mouse-only records test
+// holds everything else on those screens to the earlier game).
 const Golden kGolden[] = {
 #include "tests/game/layout_golden.inc"
 };
@@ -509,6 +515,7 @@ TEST_P(WindowShapes, LoadingSpinnerRunsOnTheLogoRimOrOutside) {
     d.Render();
     d.Frame(2);
     rec.ClearLog();
+    d.ForgetShownFrame();
     d.Frame();
     ASSERT_GT(d.App()->m_LoadStep, 0);
     const GLuint logo = TextureOf(d.App(), 93);

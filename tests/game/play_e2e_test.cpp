@@ -38,13 +38,24 @@ const int kWindowLeft = 1100;
 int Px(float v) { return static_cast<int>(v * 4.0f / 3.0f + 0.5f); }
 
 bool IsStrip(Rgb c) { return std::abs(c.r - 140) <= 14 && std::abs(c.g - 140) <= 14 && std::abs(c.b - 100) <= 14; }
+// What lies behind the pegs of the strip: the strip itself, the dark backing
+// of the feedback pegs (40, 40, 60), or a blend of the two where the
+// backing's edge falls inside a screen pixel.
+bool IsGround(Rgb c) {
+    if (IsStrip(c)) return true;
+    const float t = (c.r - 40) / 100.0f;  // 0 on the backing, 1 on the strip
+    return t > -0.1f && t < 1.1f && std::abs(c.g - c.r) <= 10 && std::abs(c.b - (60 + 40 * t)) <= 10;
+}
 bool IsDark(Rgb c) { return c.r + c.g + c.b < 180; }
 bool IsBright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
 bool ShowsMenu(const Picture& p) {
     return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
 }
-bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
+// The character panel's light grey in its top right corner, clear of the
+// strip (whose left end holds the first column's feedback backing) and
+// shaded over once the game is over.
+bool ShowsGame(const Picture& p) { return p.Near(Px(352), Px(10), {180, 180, 200}, 8); }
 
 // White "Drawn by" text of a worn piece: position 0 (hat) 30, 1 (top) 86,
 // 2 (trousers) 140, 3 (shoes) 170, left of the character panel; only its
@@ -63,13 +74,14 @@ int Credits(const Picture& p) {
     return n;
 }
 
-// Marks of one peg row of the strip: runs of columns that hold a non-strip
-// pixel within 5 virtual pixels of the row's centre line.
+// Marks of one peg row of the strip: runs of columns that hold a pixel other
+// than the strip or the feedback backing within 5 virtual pixels of the
+// row's centre line.
 std::vector<std::pair<int, int>> Blobs(const Picture& p, int y) {
     std::vector<std::pair<int, int>> out;
     for (int x = 0; x < p.width; ++x) {
         bool mark = false;
-        for (int yy = y - Px(5); yy <= y + Px(5) && !mark; ++yy) mark = !IsStrip(p.At(x, yy));
+        for (int yy = y - Px(5); yy <= y + Px(5) && !mark; ++yy) mark = !IsGround(p.At(x, yy));
         if (!mark) continue;
         if (!out.empty() && x - out.back().second <= 3) {
             out.back().second = x;
@@ -80,11 +92,12 @@ std::vector<std::pair<int, int>> Blobs(const Picture& p, int y) {
     return out;
 }
 
-// Number of non-strip pixels in the strip's lower band.
+// Number of pixels in the strip's lower band that are neither strip nor
+// feedback backing.
 int StripMarks(const Picture& p) {
     int n = 0;
     for (int y = Px(214); y <= Px(266); ++y) {
-        for (int x = 0; x < p.width; ++x) n += !IsStrip(p.At(x, y));
+        for (int x = 0; x < p.width; ++x) n += !IsGround(p.At(x, y));
     }
     return n;
 }
@@ -105,7 +118,7 @@ bool ReadFeedback(const Picture& p, int* exact, int* kind) {
         for (int yy = y - Px(5); yy <= y + Px(5); ++yy) {
             for (int x = last.first; x <= last.second; ++x) {
                 Rgb c = p.At(x, yy);
-                if (IsStrip(c)) continue;
+                if (IsGround(c)) continue;
                 ++all;
                 dark += IsDark(c);
                 bright += IsBright(c);

@@ -353,7 +353,9 @@ TEST(FrameSkip, ResizeStillReloadsAndRedraws) {
     t.d.Render();
     EXPECT_EQ(t.rec.swaps, 1);
     EXPECT_EQ(t.app->m_LoadStep, 1);
-    EXPECT_EQ(t.app->m_ScaleX, 1.25f);
+    // 480 virtual pixels high fill the 480 window pixels (360 wide would
+    // take 800 / 360 = 2.2): the smaller of the two is the scale.
+    EXPECT_EQ(t.app->m_ScaleX, 1.0f);
     // The clear rectangle covers the new window: -1..801 by -1..481.
     float maxX = 0, maxY = 0;
     for (const GLRecorder::Draw& d : t.rec.draws) {

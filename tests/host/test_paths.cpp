@@ -84,6 +84,20 @@ TEST(Locations, StartFolderFirstThenTheInstalledFolder) {
     EXPECT_EQ(got.StateFile(), "./.gorvanstate");
 }
 
+TEST(Locations, OnlyTheGamesOwnDataFolderInTheStartFolderCounts) {
+    TempCwd tmp;
+    EXPECT_FALSE(bb_start_folder_has_game_data()) << "no data folder";
+    ASSERT_EQ(mkdir("data", 0755), 0);
+    EXPECT_FALSE(bb_start_folder_has_game_data()) << "an unrelated, empty data folder";
+    ASSERT_EQ(mkdir("data/vexa_font.png", 0755), 0);
+    EXPECT_FALSE(bb_start_folder_has_game_data()) << "a folder in the font's place";
+    ASSERT_EQ(rmdir("data/vexa_font.png"), 0);
+    FILE* f = fopen("data/vexa_font.png", "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_TRUE(bb_start_folder_has_game_data());
+}
+
 TEST(Locations, InstalledPathsMapIntoTheChosenFolders) {
     BBHostLocations l;
     l.dataDir = "/opt/zorbel/share/zorbel/data";
