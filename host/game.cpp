@@ -102,3 +102,18 @@ void BBGame::DiscardGraphics() {
     if (!_started) return;
     BB_DELIVER(DiscardGraphics());
 }
+
+void BBGame::CatchUp(BBHostClock* clock, double* nextUpdate, double period) {
+    bool behind = false;
+    for (int n = 1;; ++n) {
+        *nextUpdate += period;
+        UpdateGame();
+        if (!_updateRate || *nextUpdate - clock->Time() > 0) break;
+        if (n == 4) {
+            behind = true;
+            break;
+        }
+    }
+    RenderGame();
+    if (behind && _updateRate) *nextUpdate = clock->Time();
+}

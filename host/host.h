@@ -38,6 +38,7 @@
 
 #include "runtime/runtime.h"
 
+class BBHostClock;
 class BBHostWindow;
 
 // ---------------------------------------------------------------------------
@@ -106,6 +107,11 @@ public:
     // SaveState and LoadState take it themselves.
     bool LockState();
     void UnlockState();
+    // The step every backend's loop takes once an update is due: updates,
+    // each moving *nextUpdate on by `period`, until the next one lies ahead
+    // or four have run, then one render. Still behind after four, the
+    // backlog is dropped and the schedule restarts from now.
+    void CatchUp(BBHostClock* clock, double* nextUpdate, double period);
     // A whole text file (byte-order marks honoured), or the empty string.
     virtual String LoadString(String path);
 

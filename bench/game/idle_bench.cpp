@@ -78,12 +78,7 @@ bool ShowsPause(const zprobe::Picture& p) {
     return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80;
 }
 
-bool WaitFor(double seconds, const std::function<bool()>& done) {
-    for (double end = zprobe::Now() + seconds; zprobe::Now() < end; zprobe::Sleep(0.05)) {
-        if (done()) return true;
-    }
-    return done();
-}
+using zprobe::WaitFor;
 
 void Fail(benchmark::State& state, const std::string& why) { state.SkipWithError(why.c_str()); }
 

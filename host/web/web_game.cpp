@@ -105,20 +105,7 @@ bool BBWebGame::Frame() {
 
     if (_nextUpdate - _clock->Time() > 0) return true;  // not due: the next frame
 
-    // Catch up: at most 4 updates, then one render. Still behind after 4:
-    // the backlog is dropped and the schedule restarts from now.
-    bool behind = false;
-    for (int n = 1;; ++n) {
-        _nextUpdate += _updatePeriod;
-        UpdateGame();
-        if (!_updateRate || _nextUpdate - _clock->Time() > 0) break;
-        if (n == 4) {
-            behind = true;
-            break;
-        }
-    }
-    RenderGame();
-    if (behind && _updateRate) _nextUpdate = _clock->Time();
+    CatchUp(_clock, &_nextUpdate, _updatePeriod);
     return true;
 }
 

@@ -71,14 +71,7 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-bool WaitFor(double seconds, const std::function<bool()>& done) {
-    double end = zprobe::Now() + seconds;
-    while (zprobe::Now() < end) {
-        if (done()) return true;
-        zprobe::Sleep(0.05);
-    }
-    return done();
-}
+using zprobe::WaitFor;
 
 // The 480 by 640 window shows 360 by 480 virtual pixels.
 int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }

@@ -66,14 +66,7 @@ bool ShowsPause(const Picture& p) {
     return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80;
 }
 
-bool WaitFor(double seconds, const std::function<bool()>& done) {
-    double end = zprobe::Now() + seconds;
-    while (zprobe::Now() < end) {
-        if (done()) return true;
-        zprobe::Sleep(0.05);
-    }
-    return done();
-}
+using zprobe::WaitFor;
 
 // Other tests open windows on the same display; without a window manager
 // they may land on top of ours. Each look at the window raises it first and

@@ -178,14 +178,7 @@ std::vector<Code> AllCodes() {
     return out;
 }
 
-bool WaitFor(double seconds, const std::function<bool()>& done) {
-    double end = zprobe::Now() + seconds;
-    while (zprobe::Now() < end) {
-        if (done()) return true;
-        zprobe::Sleep(0.05);
-    }
-    return done();
-}
+using zprobe::WaitFor;
 
 std::vector<std::string> Fields(const std::string& state) {
     std::vector<std::string> out;

@@ -37,14 +37,7 @@ bool ShowsMenu(const Picture& p) {
 
 bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
 
-bool WaitFor(double seconds, const std::function<bool()>& done) {
-    double end = zprobe::Now() + seconds;
-    while (zprobe::Now() < end) {
-        if (done()) return true;
-        zprobe::Sleep(0.05);
-    }
-    return done();
-}
+using zprobe::WaitFor;
 
 Picture Look(zprobe::Screen& screen, unsigned long win) {
     screen.Raise(win);

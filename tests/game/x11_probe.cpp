@@ -40,6 +40,15 @@ void Sleep(double seconds) {
     }
 }
 
+bool WaitFor(double seconds, const std::function<bool()>& done) {
+    const double end = Now() + seconds;
+    while (Now() < end) {
+        if (done()) return true;
+        Sleep(0.05);
+    }
+    return done();
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,9 @@ bool PressIn(unsigned long window, const std::string& key, double holdSeconds);
 
 double Now();  // monotonic seconds
 void Sleep(double seconds);
+// Asks `done` every 50 ms until it answers true or `seconds` have passed;
+// its last answer.
+bool WaitFor(double seconds, const std::function<bool()>& done);
 std::string ReadFile(const std::string& path);
 long FileSize(const std::string& path);
 
