@@ -81,14 +81,15 @@ void FindLocations(const char* argv0) {
     bb_set_locations(at);
 }
 // The game usually ends the process itself (the close button ends in
-// exit(0)); the window and GLFW are closed then too. Not from inside a
-// window callback, where GLFW must not be shut down (the process is ending
-// on an error there and the window system cleans up after it).
+// exit(0)); the window and its GL context are closed then too. Not from
+// inside a window callback, where GLFW must not be shut down (the process is
+// ending on an error there and the window system cleans up after it). GLFW
+// itself is left to the process's end: shutting it down unloads the GL
+// driver, whose own blocks would then show as lost to a leak checker.
 void CloseWindowAtExit() {
     if (!gWindow || BBGlfwWindow::eventDepth > 0) return;
     glfwDestroyWindow(gWindow);
     gWindow = nullptr;
-    glfwTerminate();
 }
 }  // namespace
 
