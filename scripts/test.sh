@@ -6,9 +6,21 @@
 # Chromium (tests/web/). The plain build also runs each benchmark once at a
 # tiny size (its timings are not checked).
 #
+# The tests run in a sealed environment of this run, whatever the caller's:
+#   TMPDIR           a new folder only its owner can enter; the tests keep
+#                    their files there and must leave it empty;
+#   HOME             a new, empty home (nothing is written to the caller's);
+#   XDG_RUNTIME_DIR  a new runtime folder (mode 0700) inside that home, so
+#                    that sound and browser libraries, which make their
+#                    sockets and folders there, never fall back to TMPDIR;
+#   XDG_*_HOME, DISPLAY, WAYLAND_DISPLAY and the sound-server variables of
+#   the caller are removed.
+# The tests that run the game as another user reach it through descriptors,
+# so the checkout may sit in a folder that only its owner can enter.
+#
 # Every test has a time limit: the default below, longer ones set by the
-# tests that start the real program. The tests keep their files in a
-# temporary folder of this run, which must be empty when they are done.
+# tests that start the real program. A failing step is named in the summary
+# at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,44 +29,54 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j "$jobs"
 
-timeout_s=120
-run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/zorbel-run-XXXXXX")
-trap 'rm -rf "$run_tmp"' EXIT
-export TMPDIR="$run_tmp"
+failed=()
+echo "== web toolchain and the browser tests' npm packages"
+bash scripts/install-missing.sh emscripten node-acorn chromium
+command -v node >/dev/null && command -v npm >/dev/null || bash scripts/install-missing.sh nodejs npm
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error) || failed+=("npm packages of the browser tests")
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
+timeout_s=120
+seal_dir=$(mktemp -d "${TMPDIR:-/tmp}/zorbel-test-XXXXXX")
+trap 'chmod -R u+rwx "$seal_dir" 2>/dev/null; rm -rf "$seal_dir"' EXIT
+run_tmp="$seal_dir/tmp"
+run_home="$seal_dir/home"
+mkdir -m 0700 "$run_tmp" "$run_home" "$run_home/runtime"
+
+# Runs a command in the sealed environment.
+sealed() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_COOKIE \
+    -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u DBUS_SESSION_BUS_ADDRESS \
+    TMPDIR="$run_tmp" HOME="$run_home" XDG_RUNTIME_DIR="$run_home/runtime" \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$@"
+}
+
 for dir in build build-asan; do
   echo "== tests in $dir"
-  bash scripts/with-xvfb.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout "$timeout_s" || status=1
+  sealed bash scripts/with-xvfb.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+    --timeout "$timeout_s" || failed+=("tests in $dir")
 done
 
 echo "== web build and browser tests"
 web_start=$(date +%s)
-web_missing=()
-for p in emscripten node-acorn chromium; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
-done
-command -v node >/dev/null && command -v npm >/dev/null || web_missing+=(nodejs npm)
-if [ ${#web_missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "installing: ${web_missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${web_missing[@]}"
-fi
-if bash scripts/web.sh --build; then
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test game.test.mjs) || status=1
+if [[ " ${failed[*]} " == *" npm packages "* ]]; then
+  echo "skipped: the browser tests' npm packages are missing"
+elif bash scripts/web.sh --build; then
+  (cd tests/web && sealed node --test --test-concurrency=1) || failed+=("browser tests")
 else
-  status=1
+  failed+=("web build")
 fi
 echo "web build and browser tests: $(( $(date +%s) - web_start )) s"
 
 left=$(find "$run_tmp" -mindepth 1 -maxdepth 1)
 if [ -n "$left" ]; then
-  echo "== tests left files in the temporary folder:"
+  echo "== the tests left these files in their temporary folder ($run_tmp):"
   echo "$left"
-  status=1
+  failed+=("files left in the temporary folder")
 fi
-exit $status
+echo "== summary"
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "every step passed"

@@ -13,17 +13,7 @@ cd "$(dirname "$0")/.."
 build_only=0
 [ "${1:-}" = "--build" ] && build_only=1
 
-missing=()
-for p in emscripten node-acorn python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/install-missing.sh emscripten node-acorn python3
 # Emscripten's optimiser finds its parser (Debian's node-acorn) only here
 # when the node on PATH is not Debian's.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
