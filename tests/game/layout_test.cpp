@@ -1,6 +1,6 @@
 // Screens in every window shape, read back from the recorded GL frame: the
-// portrait and 4:3 pictures stay exactly as they were drawn before wide and
-// tall windows got their own layout, and in every shape the peg pad, the
+// portrait and 4:3 pictures match their recorded digests, and in every
+// shape (wide and tall windows have layouts of their own) the peg pad, the
 // history strip, the character panel and the score lists keep clear of each
 // other, and a click on a drawn peg places that peg.
 //
@@ -200,13 +200,10 @@ struct Golden {
     uint64_t digest;
 };
 
-// Recorded from the pictures drawn before wide and tall windows had a
-// layout of their own and before short presses counted; the three marked
-// "mended" were recorded after the menu's items and the loading spinner were
-// moved clear of each other. The menu, game and pause scenes were recorded
-// again when the help button, the back button beside the pad and the pause
-// menu's count of possible codes were added (the mouse-only records test
-// holds everything else on those screens to the earlier game).
+// Each scene's digest at the portrait and 4:3 shapes, as the game draws it:
+// a change anywhere on these screens shows here. To record the table again,
+// run this test with ZORBEL_WRITE_GOLDEN=file, in a commit of its own that
+// says what changed on screen and why.
 const Golden kGolden[] = {
 #include "tests/game/layout_golden.inc"
 };
@@ -214,8 +211,8 @@ const Golden kGolden[] = {
 }  // namespace
 
 // Portrait (the window the game opens) and 4:3 windows draw exactly the
-// frames they drew before. ZORBEL_WRITE_GOLDEN=file writes the digests of
-// this build instead, in the form of the table above.
+// recorded frames. ZORBEL_WRITE_GOLDEN=file writes the digests of this build
+// instead, in the form of the table above.
 TEST(LayoutGolden, PortraitAndFourThreeFramesAreUnchanged) {
     const char* write = std::getenv("ZORBEL_WRITE_GOLDEN");
     const int shapes[2][2] = {{480, 640}, {640, 480}};

@@ -2,12 +2,14 @@
 // (title menu, a whole game at difficulty 1 won on the second guess, the
 // game-over overlay and the way back to the menu, at 640 by 480) is run with
 // a fixed clock, and every update's display list is reduced to a checksum.
-// The checksums are compared with golden/mouse_session.txt, recorded from
-// the game before keyboard play, undo and help were added. Only the two new
-// buttons (the help button on the title menu and the back button beside the
-// pad, icon frames 11 and 13) are left out of the comparison.
+// The checksums are compared with golden/mouse_session.txt, the recording of
+// this session. The two buttons drawn for keyboard and controller players
+// (the help button on the title menu and the back button beside the pad,
+// icon frames 11 and 13) are left out of the comparison, so the recording
+// holds everything else a mouse player sees.
 //
-// To record the file again: ZORBEL_WRITE_GOLDEN=1 on this test.
+// To record the file again: ZORBEL_WRITE_GOLDEN=1 on this test, in a commit
+// of its own that says what changed on screen and why.
 #include <gtest/gtest.h>
 
 #include <cstdint>
