@@ -8,7 +8,7 @@ packages=(build-essential cmake pkg-config git
   libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libstb-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev
   xvfb xauth x11-utils x11-apps x11-xkb-utils xdotool imagemagick sox libsox-fmt-base libx11-dev
-  dpkg-dev lintian desktop-file-utils appstream man-db bsdextrautils)
+  dpkg-dev lintian desktop-file-utils appstream man-db bsdextrautils gettext)
 bash scripts/install-missing.sh "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
