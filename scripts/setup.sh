@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine, then configures and builds
 # the game into build/ (which also writes the data folder build/data).
+# ZORBEL_WERROR=ON makes warnings in product code errors (the test command
+# sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,5 +14,5 @@ packages=(build-essential cmake pkg-config git
 bash scripts/install-missing.sh "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBEL_WERROR="${ZORBEL_WERROR:-OFF}" >/dev/null
 cmake --build build -j "$jobs"

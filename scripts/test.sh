@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its tests twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test of both builds under a
-# private virtual display (in the sanitizer build any leak fails the test
-# that made it); then builds the web version and plays it in headless
+# UndefinedBehaviorSanitizer; a warning in product code fails either build)
+# and runs every test of both builds under a private virtual display (in the
+# sanitizer build any leak fails the test that made it); then builds the web version and plays it in headless
 # Chromium (tests/web/). The plain build also runs each benchmark once at a
 # tiny size (its timings are not checked).
 #
@@ -23,10 +23,10 @@
 # at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+ZORBEL_WERROR=ON bash scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZORBEL_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 
 failed=()
