@@ -61,61 +61,42 @@ private:
     int Choose() {
         Deeper guard(this);
         if (!ok_) return -1;
-        int cond = Or();
+        int cond = Binary();
         if (!Take("?")) return cond;
         int yes = Choose();
         if (!Take(":")) ok_ = false;
         int no = Choose();
         return Add(kChoose, 0, cond, yes, no);
     }
-    int Or() {
-        int left = And();
-        while (ok_ && Take("||")) left = Add(kOr, 0, left, And());
+    // Binary operators by precedence, lowest first; all associate left.
+    struct Operator {
+        const char* token;
+        int op;
+    };
+    static const std::vector<std::vector<Operator>>& Levels() {
+        static const std::vector<std::vector<Operator>> levels = {
+            {{"||", kOr}},
+            {{"&&", kAnd}},
+            {{"==", kEq}, {"!=", kNotEq}},
+            {{"<=", kLessEq}, {">=", kGreaterEq}, {"<", kLess}, {">", kGreater}},
+            {{"+", kAdd}, {"-", kSub}},
+            {{"*", kMul}, {"/", kDiv}, {"%", kMod}},
+        };
+        return levels;
+    }
+    int Binary(size_t level = 0) {
+        if (level == Levels().size()) return Unary();
+        int left = Binary(level + 1);
+        for (bool more = true; more && ok_;) {
+            more = false;
+            for (const Operator& o : Levels()[level]) {
+                if (!Take(o.token)) continue;
+                left = Add(o.op, 0, left, Binary(level + 1));
+                more = true;
+                break;
+            }
+        }
         return left;
-    }
-    int And() {
-        int left = Equality();
-        while (ok_ && Take("&&")) left = Add(kAnd, 0, left, Equality());
-        return left;
-    }
-    int Equality() {
-        int left = Relation();
-        for (;;) {
-            if (!ok_) return left;
-            if (Take("==")) left = Add(kEq, 0, left, Relation());
-            else if (Take("!=")) left = Add(kNotEq, 0, left, Relation());
-            else return left;
-        }
-    }
-    int Relation() {
-        int left = Sum();
-        for (;;) {
-            if (!ok_) return left;
-            if (Take("<=")) left = Add(kLessEq, 0, left, Sum());
-            else if (Take(">=")) left = Add(kGreaterEq, 0, left, Sum());
-            else if (Take("<")) left = Add(kLess, 0, left, Sum());
-            else if (Take(">")) left = Add(kGreater, 0, left, Sum());
-            else return left;
-        }
-    }
-    int Sum() {
-        int left = Product();
-        for (;;) {
-            if (!ok_) return left;
-            if (Take("+")) left = Add(kAdd, 0, left, Product());
-            else if (Take("-")) left = Add(kSub, 0, left, Product());
-            else return left;
-        }
-    }
-    int Product() {
-        int left = Unary();
-        for (;;) {
-            if (!ok_) return left;
-            if (Take("*")) left = Add(kMul, 0, left, Unary());
-            else if (Take("/")) left = Add(kDiv, 0, left, Unary());
-            else if (Take("%")) left = Add(kMod, 0, left, Unary());
-            else return left;
-        }
     }
     int Unary() {
         Deeper guard(this);
