@@ -195,8 +195,9 @@ async function enterGuess(page, guess) {
 }
 
 // Plays a game at medium from the title menu, each guess the first code that
-// fits all the feedback read so far, until it is won; returns the number of
-// guesses used. `beforeMenu` runs once the game is over, before the menu
+// fits all the feedback read so far (after 1122 this finds any of the 6,561
+// codes within 11 guesses, one below the 12 allowed), until it is won;
+// returns the number of guesses used. `beforeMenu` runs once the game is over, before the menu
 // comes back.
 async function winGame(page, beforeMenu = async () => {}) {
   await click(page, ...difficulty(2));
