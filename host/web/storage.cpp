@@ -8,8 +8,10 @@
 // synchronously, is shared by every page of the origin (another tab's write
 // is what the next read returns) and is kept by the browser itself, so a
 // save is complete when setItem returns: nothing is left to flush when the
-// page is hidden or closed, and a failed write (storage full or switched
-// off) is known at once and reported. IndexedDB (Emscripten's IDBFS) is
+// page is hidden or closed (the browser writes it to the disk on its own
+// schedule; only a crash of the whole browser right after could lose it),
+// and a failed write (storage full or switched off) is known at once and
+// reported. IndexedDB (Emscripten's IDBFS) is
 // asynchronous only: each page would work on its own copy read at start,
 // and a save would be done only some time after the game was told so.
 // Asyncify, which could make it look synchronous, costs too much size and
@@ -25,8 +27,8 @@
 // half way through its own merge. That is not an exclusion across pages:
 // the browser publishes a write to pages in other processes asynchronously
 // (Chromium gives each renderer its own copy of the data, kept current by
-// messages; the storage mutex the HTML standard once had is implemented by
-// no browser), so two tabs that finish games within those few milliseconds
+// messages; the storage mutex that early drafts of the HTML standard
+// described was dropped), so two tabs that finish games within those few milliseconds
 // of each other can both read the older text, and the later write then
 // drops the other's game. Games finished by hand are seconds apart; the
 // Web Locks API, which could close that window, only grants its lock
