@@ -1,13 +1,15 @@
 // Process entry in the browser: the WebGL context on the page's canvas, the
-// canvas as the window seam, the page's events into the host, the animation
-// frame loop and the write-through of the persistent folder.
+// canvas as the window seam, the page's events into the host and the
+// animation frame loop.
 //
-// The page (host/web/page/) mounts the browser's storage (IDBFS) on the
-// current folder and loads it before main runs, so the state file is there
-// when the game starts.
+// The page's life: a page that is hidden (another tab in front, the window
+// minimised) suspends the game, which saves, and a shown one resumes it.
+// Closing the tab or leaving the page hides it first; "pagehide", which
+// comes then too, suspends a game that is not suspended yet, so the last
+// game is stored before the page goes. A save is complete when it returns
+// (host/web/storage.cpp), so nothing is left to write after that.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -134,11 +136,28 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void*) {
     return EM_TRUE;
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (gWindow) gWindow->hidden_ = e->hidden != 0;
+void SetHidden(bool hidden) {
+    if (gWindow) gWindow->hidden_ = hidden;
     if (BBWebGame* game = BBWebGame::_webGame) game->CheckWindowState();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    SetHidden(e->hidden != 0);
     return EM_FALSE;
 }
+
+}  // namespace
+
+// "pagehide" (the page is closed, left or put in the back-forward cache)
+// and "pageshow" (it is shown again), from the listeners InstallCallbacks
+// adds to the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorbel_page_hide() { SetHidden(true); }
+extern "C" EMSCRIPTEN_KEEPALIVE void zorbel_page_show() {
+    EmscriptenVisibilityChangeEvent v;
+    if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) SetHidden(v.hidden != 0);
+}
+
+namespace {
 
 EM_BOOL OnAnimationFrame(double, void*) {
     BBWebGame* game = BBWebGame::_webGame;
@@ -157,31 +176,17 @@ void BBWebWindow::InstallCallbacks() {
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouchEvent);
     emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouchEvent);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    EM_ASM({
+        window.addEventListener("pagehide", function() { Module["_zorbel_page_hide"](); });
+        window.addEventListener("pageshow", function() { Module["_zorbel_page_show"](); });
+    });
     EmscriptenVisibilityChangeEvent v;
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden != 0;
 }
 
-// The persistent folder to the browser's storage. One write at a time; a
-// save during a write is written by one more write after it.
-void SyncStorage() {
-    EM_ASM({
-        var s = Module.zorbelStorage || (Module.zorbelStorage = {busy: false, again: false});
-        if (s.busy) {
-            s.again = true;
-            return;
-        }
-        s.busy = true;
-        FS.syncfs(false, function done(err) {
-            if (err) console.error("Zorbel: the scores could not be stored: " + err);
-            if (s.again) {
-                s.again = false;
-                FS.syncfs(false, done);
-                return;
-            }
-            s.busy = false;
-            if (Module.onStorageWritten) Module.onStorageWritten();
-        });
-    });
+// A save reached the page's storage: the page's hook (boot.js) counts it.
+void NoteStateSaved() {
+    EM_ASM({ if (Module.onStorageWritten) Module.onStorageWritten(); });
 }
 
 bool CreateContext() {
@@ -207,10 +212,6 @@ bool CreateContext() {
 }  // namespace
 
 int bb_host_main(int argc, const char** argv) {
-    // Emscripten's C library starts with a mask of 0777, under which the
-    // state file would be written with no permissions at all and could not
-    // be read back after a reload; use the usual mask.
-    umask(022);
     if (!CreateContext()) {
         std::printf("WebGL context creation failed\n");
         std::fflush(stdout);
@@ -221,7 +222,7 @@ int bb_host_main(int argc, const char** argv) {
     gWindow->FitCanvas();
     BBWebGame* game = new BBWebGame();
     game->SetHostWindow(gWindow);
-    game->_onStateSaved = SyncStorage;
+    game->_onStateSaved = NoteStateSaved;
     try {
         bb_std_main(argc, argv);
     } catch (ThrowableObject* ex) {

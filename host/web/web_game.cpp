@@ -1,4 +1,7 @@
-// BBWebGame: the frame-driven main loop, input and the state write-through.
+// BBWebGame: the frame-driven main loop and input (the state text is in
+// storage.cpp).
+#include <emscripten/emscripten.h>
+
 #include <chrono>
 
 #include "host/keys.h"
@@ -60,11 +63,13 @@ String BBWebGame::PathToFilePath(String path) {
     return bb_host_LocalFilePath(path);
 }
 
-int BBWebGame::SaveState(String state) {
-    int result = BBGame::SaveState(state);
-    if (result == 0 && _onStateSaved) _onStateSaved();
-    return result;
+void BBWebGame::UpdateGame() {
+    BBGame::UpdateGame();
+    ++_updates;
 }
+
+// The page's read-only test hook: Module._zorbel_updates().
+extern "C" EMSCRIPTEN_KEEPALIVE int zorbel_updates() { return BBWebGame::_webGame ? BBWebGame::_webGame->_updates : 0; }
 
 // ---------------------------------------------------------------------------
 // Main loop

@@ -1,6 +1,6 @@
 // The browser host on Emscripten: the clock, the canvas as the window, the
 // main loop driven by the browser's animation frames, input translation from
-// the browser's events, the state file kept in the browser's storage, and the
+// the browser's events, the state text kept in the page's storage, and the
 // process entry.
 //
 // The loop makes the desktop loop's decisions at every animation frame
@@ -36,10 +36,16 @@ public:
     // Data files come from the packaged folder "/data/"; everything else as
     // bb_host_LocalFilePath (the current folder is the persistent one).
     String PathToFilePath(String path) override;
-    // Saves as every host does, then, when the save succeeded, has the
-    // persistent folder written through to the browser's storage
-    // (_onStateSaved).
+    // The state text in the page's localStorage (storage.cpp tells why),
+    // with the desktop's promises: SaveState has stored the text when it
+    // returns 0 and reports a failed write on the console (once until the
+    // next success) returning -1, the old text then kept; stored text that
+    // LoadState could not read (storage refused, or over 1 MiB) is never
+    // replaced. After each successful save _onStateSaved is called.
+    String LoadState() override;
     int SaveState(String state) override;
+    // Each update as every host runs it, counted in _updates.
+    void UpdateGame() override;
 
     // One animation frame: the window state (suspend / resume), then the
     // updates that are due and a render. Returns false once the window is
@@ -63,9 +69,11 @@ public:
     // Some input arrived (a render is due with rate 0).
     void NoteWindowEvent() { _windowEvent = true; }
 
-    // Called after each successful SaveState; the entry sets it to the
-    // storage write-through.
+    // Called after each successful SaveState; the entry tells the page.
     void (*_onStateSaved)() = nullptr;
+    // Updates run so far. The page reads it as Module._zorbel_updates(), a
+    // read-only hook the browser tests wait on.
+    int _updates = 0;
 
     // Clock seam (see BBHostClock); null restores the default clock
     // (std::chrono::steady_clock, which is the page's performance clock).

@@ -1,6 +1,11 @@
 // What the browser tests share: a static server for the web build on this
 // machine, headless Chromium (the system's, driven by puppeteer-core) with a
-// fresh profile, the page's console, and pixels of screenshots.
+// fresh profile, the page's console, waiting for conditions (the game's
+// update count, pixels of screenshots).
+//
+// Every file Chromium writes (its profile and its own temporary files) goes
+// into one folder under the temporary folder ($TMPDIR), removed when the
+// browser is closed or, failing that, when the test process exits.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -43,14 +48,21 @@ export const chromiumFlags = [
   '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required',
 ];
 
-// Chromium with a profile folder of its own, removed by close().
+// Chromium with a folder of its own for its profile and temporary files,
+// removed by close().
 export async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zorbel-web-'));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zorbel-web-'));
+  const remove = () => fs.rmSync(folder, { recursive: true, force: true });
+  process.on('exit', remove);
+  const profile = path.join(folder, 'profile');
+  const tmp = path.join(folder, 'tmp');
+  fs.mkdirSync(tmp);
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
     args: chromiumFlags,
+    env: { ...process.env, TMPDIR: tmp },
     protocolTimeout: 120000,
   });
   return {
@@ -59,7 +71,8 @@ export async function launchBrowser() {
       try {
         await browser.close();
       } finally {
-        fs.rmSync(profile, { recursive: true, force: true });
+        remove();
+        process.off('exit', remove);
       }
     },
   };
@@ -67,9 +80,10 @@ export async function launchBrowser() {
 
 // A page of the game with its console captured; `view` is the viewport.
 // Each page gets a browser context of its own, so its storage starts empty
-// (close it with page.browserContext().close()).
-export async function openGame(browser, url, view) {
-  const context = await browser.createBrowserContext();
+// (close it with page.browserContext().close()), unless `context` names
+// the one to open it in (another tab of the same browser window).
+export async function openGame(browser, url, view, context = null) {
+  context = context || await browser.createBrowserContext();
   const page = await context.newPage();
   const log = { messages: [], errors: [] };
   page.on('console', (m) => log.messages.push({ type: m.type(), text: m.text() }));
@@ -87,6 +101,8 @@ export function consoleErrors(log) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Polls `check` until it gives a true value or `seconds` have passed;
+// returns its last value.
 export async function waitFor(seconds, check) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
@@ -166,4 +182,28 @@ export class Picture {
 
 export async function look(page) {
   return new Picture(Buffer.from(await page.screenshot({ type: 'png' })));
+}
+
+// Updates the game has run (the page's read-only test hook).
+export const updates = (page) => page.evaluate(() => Module._zorbel_updates());
+
+// Waits until `updates` more updates have run; false when the game stopped
+// updating for `seconds`.
+export async function waitUpdates(page, count, seconds = 10) {
+  const start = await updates(page);
+  return waitFor(seconds, async () => (await updates(page)) >= start + count);
+}
+
+// Waits until the screen stands still: two pictures with at least five
+// updates between them are the same. Returns the picture, or null after
+// `seconds`.
+export async function settled(page, seconds = 15) {
+  let last = await look(page);
+  return waitFor(seconds, async () => {
+    if (!(await waitUpdates(page, 5, 5))) return null;
+    const now = await look(page);
+    const same = now.rgba.equals(last.rgba);
+    last = now;
+    return same ? now : null;
+  });
 }

@@ -1,0 +1,111 @@
+// The state text in the browser: the page's localStorage, under the key
+// "zorbel:.gorvanstate", holding the very text the desktop keeps in its
+// ".gorvanstate" file.
+//
+// Why localStorage. The game's LoadState and SaveState are synchronous, and
+// its save merges under LockState: it re-reads the stored text, adds the
+// games it finished and writes the result. localStorage is read and written
+// synchronously, is shared by every page of the origin (another tab's write
+// is what the next read returns) and is kept by the browser itself, so a
+// save is complete when setItem returns: nothing is left to flush when the
+// page is hidden or closed (the browser writes it to the disk on its own
+// schedule; only a crash of the whole browser right after could lose it),
+// and a failed write (storage full or switched off) is known at once and
+// reported. IndexedDB (Emscripten's IDBFS) is
+// asynchronous only: each page would work on its own copy read at start,
+// and a save would be done only some time after the game was told so.
+// Asyncify, which could make it look synchronous, costs too much size and
+// speed for one small text.
+//
+// The IDBFS layout of earlier versions (the file ".gorvanstate" in the
+// IndexedDB database "/save") is read once, before main, by page/pre.js and
+// copied here when this key has no text yet.
+//
+// Tabs saving at once. The merge (re-read, merge, write) runs inside one
+// task of the page's single script thread, and changes made by other tabs
+// reach this page only between tasks, so a page never sees another's write
+// half way through its own merge. That is not an exclusion across pages:
+// the browser publishes a write to pages in other processes asynchronously
+// (Chromium gives each renderer its own copy of the data, kept current by
+// messages; the storage mutex that early drafts of the HTML standard
+// described was dropped), so two tabs that finish games within those few milliseconds
+// of each other can both read the older text, and the later write then
+// drops the other's game. Games finished by hand are seconds apart; the
+// Web Locks API, which could close that window, only grants its lock
+// asynchronously, which the synchronous save cannot wait for, so the window
+// is accepted.
+#include <emscripten/emscripten.h>
+
+#include <vector>
+
+#include "host/web/web_host.h"
+
+namespace {
+
+// No state text comes near this; anything larger is not the game's.
+const int kMaxStateBytes = 1 << 20;
+
+bool gSaveReported = false;     // a failed save was reported since the last success
+bool gStateUnreadable = false;  // the last load could not read the storage
+
+// The stored text's length in UTF-8 bytes, -1 when nothing is stored, -2
+// when the storage cannot be read (switched off or refused by the browser).
+// The text is kept for zorbel_storage_copy, which the same task calls next.
+EM_JS(int, zorbel_storage_length, (), {
+    var text;
+    try {
+        text = window.localStorage.getItem("zorbel:.gorvanstate");
+    } catch (e) {
+        console.error("Zorbel: the stored scores cannot be read (" + e + "); nothing will be stored over them");
+        return -2;
+    }
+    Module.zorbelStateRead = text;
+    return text === null ? -1 : lengthBytesUTF8(text);
+});
+
+// The text zorbel_storage_length found, as UTF-8 with a terminating zero
+// into `size` bytes at `out`.
+EM_JS(void, zorbel_storage_copy, (char* out, int size), {
+    stringToUTF8(Module.zorbelStateRead || "", out, size);
+    Module.zorbelStateRead = null;
+});
+
+// 0 when the text is stored, -1 with the reason on the console otherwise
+// (the stored text is then as it was).
+EM_JS(int, zorbel_storage_write, (const char* bytes, int length, int report), {
+    try {
+        window.localStorage.setItem("zorbel:.gorvanstate", UTF8ToString(bytes, length));
+        return 0;
+    } catch (e) {
+        if (report) console.error("Zorbel: the scores could not be stored: " + e);
+        return -1;
+    }
+});
+
+}  // namespace
+
+String BBWebGame::LoadState() {
+    const int length = zorbel_storage_length();
+    gStateUnreadable = length < -1 || length > kMaxStateBytes;
+    if (length > kMaxStateBytes) {
+        EM_ASM({ console.error("Zorbel: the stored scores are too large to be the game's; nothing will be stored over them"); });
+    }
+    if (length <= 0 || gStateUnreadable) return String();
+    std::vector<char> bytes(size_t(length) + 1);
+    zorbel_storage_copy(bytes.data(), length + 1);
+    return String::Load(reinterpret_cast<const unsigned char*>(bytes.data()), length);
+}
+
+int BBWebGame::SaveState(String state) {
+    // Stored text that could not be read is never replaced.
+    if (gStateUnreadable) return -1;
+    std::vector<unsigned char> bytes;
+    state.Save(bytes);
+    if (zorbel_storage_write(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), !gSaveReported) != 0) {
+        gSaveReported = true;
+        return -1;
+    }
+    gSaveReported = false;
+    if (_onStateSaved) _onStateSaved();
+    return 0;
+}
