@@ -3,7 +3,10 @@
 // (full_disk_shim preloaded), symbolic links, files that cannot be read and
 // temporary files left by killed saves. When the tests run as root the child
 // runs as an ordinary user (nobody), so that permission bits bind as they do
-// for a player.
+// for a player. The folders live in the test's scratch folder, which only its
+// owner can enter: the child is started through descriptors opened before
+// the change of user (its executable, the shim and its working folder), so
+// that no folder above the game's needs to let the player in.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/scratch.h"
 
 namespace {
 
@@ -58,11 +63,8 @@ int Lines(const std::string& s) {
 struct Folder {
     std::string path, out;
     Folder() {
-        char a[] = "/tmp/zorbel-state-XXXXXX";
-        char b[] = "/tmp/zorbel-state-out-XXXXXX";
-        path = ::mkdtemp(a) ? a : "";
-        out = ::mkdtemp(b) ? b : "";
-        EXPECT_FALSE(path.empty() || out.empty());
+        path = scratch::NewDir("state");
+        out = scratch::NewDir("state-out");
         ::chmod(path.c_str(), 0755);
         // The player must reach the folder and own what a player would own.
         if (Root()) EXPECT_EQ(::chown(path.c_str(), kPlayer, kPlayer), 0);
@@ -109,24 +111,32 @@ pid_t Spawn(const Folder& f, std::vector<std::string> args, RunOptions opt, cons
     std::string outPath = f.out + "/stdout" + tag, errPath = f.out + "/stderr" + tag;
     pid_t pid = ::fork();
     if (pid == 0) {
+        // Everything the child reaches by a path outside its working folder
+        // is opened here, while the test's own rights still apply.
         int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0 || ::chdir(f.path.c_str()) != 0) _exit(3);
+        int dir = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int exe = ::open(HOST_STATE_CHILD, O_RDONLY | O_CLOEXEC);
+        if (o < 0 || e < 0 || dir < 0 || exe < 0) _exit(3);
         ::dup2(o, 1);
         ::dup2(e, 2);
         if (opt.diskFree >= 0) {
-            ::setenv("LD_PRELOAD", FULL_DISK_SHIM, 1);
+            // Left open across the exec: the loader reads it by descriptor.
+            int shim = ::open(FULL_DISK_SHIM, O_RDONLY);
+            if (shim < 0) _exit(3);
+            ::setenv("LD_PRELOAD", ("/proc/self/fd/" + std::to_string(shim)).c_str(), 1);
             ::setenv("ZORBEL_TEST_DISK_FREE", std::to_string(opt.diskFree).c_str(), 1);
             ::setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
         }
         if (opt.asPlayer && Root()) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) _exit(4);
         }
+        if (::fchdir(dir) != 0) _exit(3);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(HOST_STATE_CHILD));
         for (auto& a : args) argv.push_back(&a[0]);
         argv.push_back(nullptr);
-        ::execv(HOST_STATE_CHILD, argv.data());
+        ::fexecve(exe, argv.data(), environ);
         _exit(5);
     }
     EXPECT_GT(pid, 0);
@@ -238,7 +248,9 @@ TEST(StateSafety, LinksAreFollowedAndPermissionsKept) {
             f.Own(c.target);
         }
         ASSERT_EQ(::symlink("keep/scores", f.At("hop").c_str()), 0);
-        std::string link = c.link ? c.link : f.At(c.target);
+        // The absolute link goes through the working folder's own name in
+        // /proc, which the player reaches whatever the folders above allow.
+        std::string link = c.link ? c.link : std::string("/proc/self/cwd/") + c.target;
         ASSERT_EQ(::symlink(link.c_str(), f.At(".gorvanstate").c_str()), 0);
         f.Own(".gorvanstate");
         f.Own("hop");
