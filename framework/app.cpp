@@ -140,7 +140,14 @@ int bb_app_SaveState(String state) {
     return bb_app__game ? bb_app__game->SaveState(state) : -1;
 }
 
-bool bb_app_LockState() { return bb_app__game && bb_app__game->LockState(); }
+bool bb_app_LockState(int waitMs) {
+    if (!bb_app__game) return false;
+    return waitMs < 0 ? bb_app__game->LockState() : bb_app__game->LockState(waitMs);
+}
+
+void bb_app_SetStateDamaged(bool damaged) {
+    if (bb_app__game) bb_app__game->SetStateDamaged(damaged);
+}
 
 void bb_app_UnlockState() {
     if (bb_app__game) bb_app__game->UnlockState();

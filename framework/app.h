@@ -70,6 +70,11 @@ int bb_app_Millisecs();
 String bb_app_LoadState();
 int bb_app_SaveState(String state);
 // The host's state lock (BBGame::LockState): held around a read, merge and
-// save of the state text. Calls nest.
-bool bb_app_LockState();
+// save of the state text. Calls nest. waitMs < 0: the host's short try
+// during play; otherwise up to waitMs milliseconds. False when the lock
+// could not be had (a save then writes nothing).
+bool bb_app_LockState(int waitMs = -1);
 void bb_app_UnlockState();
+// Whether the state file's text as it is now failed its checksums: a save
+// keeps a damaged file aside before replacing it (BBGame::SetStateDamaged).
+void bb_app_SetStateDamaged(bool damaged);

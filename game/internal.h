@@ -33,5 +33,9 @@ int zorbel_RecordScore(int* scores, int difficulty, int score);
 // to the lists found in the state file at that moment (so that games saved
 // meanwhile by another copy of the game are kept too).
 void zorbel_NoteFinishedGame(int difficulty, int score);
+// The last save before the program ends: p_Save, waiting up to three seconds
+// for the state lock where another copy of the game holds it (during play a
+// save only tries for a few milliseconds and keeps its games for later).
+int zorbel_SaveBeforeExit(c_MyApp* app);
 
 #endif

@@ -27,11 +27,16 @@ uint32_t BestWeight(int i) { return static_cast<uint32_t>(i + 4); }
 // Games finished since the last successful save: (difficulty, score).
 std::vector<std::pair<int, int>> gUnsaved;
 
+// How long the next p_Save waits for the state lock (-1: the host's short
+// try).
+int gLockWaitMs = -1;
+
 // Which sections of a state text passed their checksums.
 struct SectionsRead {
     bool settings = false;
     bool badges = false;
     bool scores[3] = {false, false, false};
+    bool All() const { return settings && badges && scores[0] && scores[1] && scores[2]; }
 };
 
 SectionsRead ParseStateText(String text, int* settings, bool* badges, int* scores, bool report);
@@ -56,6 +61,13 @@ int zorbel_RecordScore(int* scores, int d, int score) {
 }
 
 void zorbel_NoteFinishedGame(int difficulty, int score) { gUnsaved.emplace_back(difficulty, score); }
+
+int zorbel_SaveBeforeExit(c_MyApp* app) {
+    gLockWaitMs = 3000;
+    int rc = app->p_Save();
+    gLockWaitMs = -1;
+    return rc;
+}
 
 String bb_Zorbel_StateText(const int* settings, const bool* badges, const int* scores) {
     std::string out;
@@ -100,13 +112,19 @@ int c_MyApp::p_Save() {
     // the state lock, the score lists of the file as it is now, plus the
     // games this copy finished since its last save, are what gets written
     // (and shown from now on). A list the file does not hold intact is
-    // written from this copy's own. Settings are this copy's; badges
-    // earned in either copy are kept.
-    bb_app_LockState();
+    // written from this copy's own, and the damaged file is kept aside by
+    // the host. Settings are this copy's; badges earned in either copy are
+    // kept. Without the lock nothing is written: the finished games stay
+    // in gUnsaved for the next save. They leave it exactly when the host
+    // reports that the new text replaced the file, so each is added to the
+    // file once.
+    const bool locked = bb_app_LockState(gLockWaitMs);
     int disk[60] = {0};
     int diskSettings[25] = {0};
     bool diskBadges[256] = {false};
-    SectionsRead found = ParseStateText(bb_app_LoadState(), diskSettings, diskBadges, disk, false);
+    String diskText = bb_app_LoadState();
+    SectionsRead found = ParseStateText(diskText, diskSettings, diskBadges, disk, false);
+    bb_app_SetStateDamaged(locked && diskText.Length() > 0 && !found.All());
     int merged[60];
     for (int i = 0; i < 60; ++i) merged[i] = m_Scores[i];
     for (int q = 0; q < 3; ++q) {

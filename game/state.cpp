@@ -129,7 +129,7 @@ int c_MyApp::p_OnUpdate() {
     // 1. The window's close button ends the program, saving first so that
     //    settings changed since the last save are kept.
     if (bb_input_KeyHit(432)) {
-        p_Save();
+        zorbel_SaveBeforeExit(this);
         Error(String());
     }
     // 2. F10 toggles the debug line.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -113,32 +114,61 @@ String BBGame::LoadString(String path) {
 // ---------------------------------------------------------------------------
 // The state file
 //
-// Saving never loses what the file held before:
+// A save never loses what the file held before, and never writes without the
+// lock:
+//  * the lock is an advisory lock on the folder of the file actually written
+//    (after following symbolic links, once an installed game's data home has
+//    been made), so every copy of the game that writes the same file takes
+//    turns, whichever start folder it runs from. It is tried at once and for
+//    a few milliseconds more; a copy that cannot have it writes nothing and
+//    its caller keeps what it meant to save for the next save;
 //  * a file that exists but cannot be read (no permission, not a regular
 //    file, larger than any state could be) is never replaced;
-//  * the new text goes to a temporary file beside the real one, which is
-//    flushed, given the old file's permission bits (and owner, where that is
-//    allowed) and renamed over it; then the folder is flushed too;
-//  * when no temporary file can be made there (a read-only folder with a
-//    writable file) or the owner cannot be kept, the file is rewritten in
-//    place, after its new size has been reserved on the disk, and put back
-//    as it was when the write fails anyway;
-//  * a symbolic link is followed: the file it points to is the one updated;
-//  * the first failure after a success is reported on standard error.
-// LockState / UnlockState hold an advisory lock on the state file's folder,
-// so copies of the game started in the same folder take turns.
+//  * the new text goes to a temporary file beside the real one (named
+//    ".gorvanstate.unfinished-save." and six letters or digits), which is
+//    given the old file's permission bits (and owner, where they differ),
+//    flushed, closed and renamed over it; then the folder is flushed too.
+//    Any of these steps failing stops the save before the rename, with the
+//    old file untouched. A save succeeds exactly when the rename happened;
+//  * where no temporary file can be made (a read-only folder) or the owner
+//    cannot be kept, nothing is written: rewriting the file in place could
+//    leave it torn;
+//  * a file whose text the game found damaged (SetStateDamaged(true)) is kept
+//    under the name ".gorvanstate.damaged" (or "-2", "-3"... when taken)
+//    beside it before the new text replaces it;
+//  * each cause of failure is reported once on standard error until a save
+//    succeeds.
+// Temporary files that killed saves left behind are removed by a load that
+// holds the lock, from the folder of the file written; nothing else is.
 
 namespace {
 
 // No state text comes near this; anything larger is not a state file.
 const off_t kMaxStateBytes = 1 << 20;
 
-bool gSaveReported = false;     // a failed save was reported since the last success
+const char kTempPrefix[] = ".gorvanstate.unfinished-save.";
+const char kDamagedName[] = ".gorvanstate.damaged";
+
+// How long a lock that another copy holds is waited for during play.
+const int kPlayLockWaitMs = 10;
+
+enum SaveCause {
+    kCauseLock = 1,
+    kCauseUnreadable = 2,
+    kCauseWrite = 4,
+    kCauseUnsafe = 8,
+    kCauseDamaged = 16,
+};
+
+unsigned gSaveReported = 0;     // causes reported since the last success
 bool gLoadReported = false;     // an unreadable state file was reported
 bool gStateUnreadable = false;  // the last load found a file it could not read
 bool gStaleRemoved = false;     // temporary files of killed saves are gone
+bool gStateDamaged = false;     // keep the file aside before the next save
 int gLockFd = -1;
 int gLockDepth = 0;
+int gLockError = 0;             // why the outermost Lock failed (EWOULDBLOCK: held elsewhere)
+std::string gLockFolder;        // the folder gLockFd locks
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -167,12 +197,14 @@ bool FollowLinks(const std::string& path, std::string* out) {
     return false;
 }
 
-void ReportSave(const std::string& path, const char* why) {
-    if (gSaveReported) return;
-    gSaveReported = true;
-    std::fprintf(stderr, "Cannot save the scores to %s: %s\n", path.c_str(), why);
+void ReportSave(unsigned cause, const std::string& path, const std::string& why) {
+    if (gSaveReported & cause) return;
+    gSaveReported |= cause;
+    std::fprintf(stderr, "Cannot save the scores to %s: %s\n", path.c_str(), why.c_str());
     std::fflush(stderr);
 }
+
+std::string Because(const char* what, int err) { return std::string(what) + " (" + std::strerror(err) + ")"; }
 
 void ReportLoad(const char* why) {
     if (gLoadReported) return;
@@ -192,9 +224,8 @@ void SyncFolder(const std::string& folder) {
 }
 
 bool IsTempName(const char* name) {
-    static const char kPrefix[] = ".gorvanstate.";
-    const size_t n = sizeof kPrefix - 1;
-    if (std::strncmp(name, kPrefix, n) != 0 || std::strlen(name) != n + 6) return false;
+    const size_t n = sizeof kTempPrefix - 1;
+    if (std::strncmp(name, kTempPrefix, n) != 0 || std::strlen(name) != n + 6) return false;
     for (size_t i = n; i < n + 6; ++i) {
         char c = name[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
@@ -202,15 +233,19 @@ bool IsTempName(const char* name) {
     return true;
 }
 
-// Temporary files left by saves that were killed half-way.
-void RemoveStaleTemps(const std::string& folder) {
+// Temporary files left by saves that were killed half-way, in the folder
+// saves write to; `keep` (the state file itself, by device and inode) stays
+// whatever its name.
+void RemoveStaleTemps(const std::string& folder, const struct stat* keep) {
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
     while (dirent* e = ::readdir(d)) {
         if (!IsTempName(e->d_name)) continue;
         std::string name = folder + "/" + e->d_name;
         struct stat st;
-        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (keep && st.st_dev == keep->st_dev && st.st_ino == keep->st_ino) continue;
+        ::unlink(name.c_str());
     }
     ::closedir(d);
 }
@@ -247,86 +282,43 @@ bool ReadAll(int fd, std::vector<unsigned char>* out, off_t limit) {
     }
 }
 
-bool PWriteAll(int fd, const unsigned char* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd, p, n, at);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (w == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        p += w;
-        n -= size_t(w);
-        at += w;
-    }
-    return true;
+double Now() {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// Rewrites an existing file in place. Its new size is reserved first, so a
-// full disk or a size limit stops the save before a byte changes; should a
-// write fail all the same, the old bytes are put back.
-int SaveInPlace(const std::string& target, const std::vector<unsigned char>& bytes) {
-    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        ReportSave(target, std::strerror(errno));
-        return -1;
-    }
-    std::vector<unsigned char> old;
-    if (!ReadAll(fd, &old, kMaxStateBytes)) {
-        ReportSave(target, std::strerror(errno));
-        ::close(fd);
-        return -1;
-    }
-    const off_t oldSize = off_t(old.size());
-    const off_t newSize = off_t(bytes.size());
-    if (newSize > oldSize) {
-        int err = ::posix_fallocate(fd, 0, newSize);
-        if (err != 0 && err != EOPNOTSUPP && err != EINVAL) {
-            if (::ftruncate(fd, oldSize) != 0) {
-            }
-            ReportSave(target, std::strerror(err));
-            ::close(fd);
-            return -2;
-        }
-    }
-    bool ok = PWriteAll(fd, bytes.data(), bytes.size(), 0) &&
-              (newSize >= oldSize || ::ftruncate(fd, newSize) == 0) && ::fsync(fd) == 0;
-    if (!ok) {
-        int err = errno;
-        if (PWriteAll(fd, old.data(), old.size(), 0) && ::ftruncate(fd, oldSize) == 0) ::fsync(fd);
-        ::close(fd);
-        ReportSave(target, std::strerror(err));
-        return -2;
-    }
-    if (::close(fd) != 0) {
-        ReportSave(target, std::strerror(errno));
-        return -2;
-    }
-    return 0;
-}
-
-}  // namespace
-
-bool BBGame::LockState() {
+// Takes the lock for the outermost of nested calls: on the folder of the
+// file a save writes. `makeFolder` makes an installed game's data home
+// first; without it a missing folder means there is nothing to lock.
+bool Lock(bool makeFolder, int waitMs) {
     if (gLockDepth++ > 0) return gLockFd >= 0;
-    gLockFd = ::open(FolderOf(bb_state_file_for_reading()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (gLockFd < 0) return false;
-    // Another copy holds the lock only while it reads or writes a few
-    // hundred bytes; after three seconds it is taken to be stuck.
-    for (int i = 0; i < 300; ++i) {
+    gLockError = ENOENT;
+    const std::string stateFile = makeFolder ? bb_state_file_for_writing() : bb_state_file_for_reading();
+    std::string target;
+    if (stateFile.empty() || !FollowLinks(stateFile, &target)) {
+        if (!stateFile.empty()) gLockError = errno;
+        return false;
+    }
+    gLockFolder = FolderOf(target);
+    gLockFd = ::open(gLockFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (gLockFd < 0) {
+        gLockError = errno;
+        return false;
+    }
+    const double deadline = Now() + waitMs / 1000.0;
+    for (;;) {
         if (::flock(gLockFd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) break;
-        ::usleep(10000);
+        gLockError = errno;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || Now() >= deadline) break;
+        ::usleep(2000);
     }
     ::close(gLockFd);
     gLockFd = -1;
     return false;
 }
 
-void BBGame::UnlockState() {
+void Unlock() {
     if (gLockDepth == 0 || --gLockDepth > 0) return;
     if (gLockFd >= 0) {
         ::flock(gLockFd, LOCK_UN);
@@ -334,6 +326,58 @@ void BBGame::UnlockState() {
     }
     gLockFd = -1;
 }
+
+struct HeldLock {
+    HeldLock(bool makeFolder, int waitMs) : held(Lock(makeFolder, waitMs)) {}
+    ~HeldLock() { Unlock(); }
+    bool held;
+};
+
+// Keeps the file as it is now under the first free damaged-copy name beside
+// it: a second name for the same file where the file system allows it, else
+// a copy. The name it got in *kept.
+bool KeepAside(const std::string& target, const struct stat& st, std::string* kept) {
+    const std::string folder = FolderOf(target);
+    for (int n = 1; n < 100; ++n) {
+        std::string name = folder + "/" + kDamagedName + (n > 1 ? "-" + std::to_string(n) : std::string());
+        if (::link(target.c_str(), name.c_str()) == 0) {
+            *kept = name;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return false;
+        std::vector<unsigned char> old;
+        bool read = ReadAll(in, &old, kMaxStateBytes);
+        ::close(in);
+        if (!read) return false;
+        int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+        if (out < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        bool ok = WriteAll(out, old.data(), old.size()) && ::fsync(out) == 0;
+        if (::close(out) != 0) ok = false;
+        if (!ok) {
+            ::unlink(name.c_str());
+            return false;
+        }
+        *kept = name;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+}  // namespace
+
+bool BBGame::LockState(int waitMs) { return Lock(true, waitMs); }
+
+bool BBGame::LockState() { return Lock(true, kPlayLockWaitMs); }
+
+void BBGame::UnlockState() { Unlock(); }
+
+void BBGame::SetStateDamaged(bool damaged) { gStateDamaged = damaged; }
 
 int BBGame::SaveState(String state) {
     std::vector<unsigned char> bytes;
@@ -343,40 +387,44 @@ int BBGame::SaveState(String state) {
     // installed game's data home).
     const std::string stateFile = bb_state_file_for_writing();
     if (stateFile.empty()) {
-        ReportSave(bb_state_file_for_reading(), "its folder cannot be made");
+        ReportSave(kCauseWrite, bb_state_file_for_reading(), "its folder cannot be made");
         return -1;
     }
-    LockState();
-    struct Unlock {
-        BBGame* game;
-        ~Unlock() { game->UnlockState(); }
-    } unlock{this};
+    HeldLock lock(true, kPlayLockWaitMs);
     IgnoreFileSizeSignal ignoreSizeSignal;
 
     std::string target;
     if (!FollowLinks(stateFile, &target)) {
-        ReportSave(stateFile, std::strerror(errno));
+        ReportSave(kCauseWrite, stateFile, std::strerror(errno));
+        return -1;
+    }
+    if (!lock.held || FolderOf(target) != gLockFolder) {
+        if (lock.held || gLockError == EWOULDBLOCK || gLockError == EINTR)
+            ReportSave(kCauseLock, target,
+                       "another copy of the game is saving to it; the scores are kept and saved later");
+        else
+            ReportSave(kCauseLock, target, Because("its folder cannot be locked", gLockError));
         return -1;
     }
     if (gStateUnreadable) {
         // Already reported when it was loaded.
-        if (!gLoadReported) ReportSave(target, "the scores it holds could not be read");
+        if (!gLoadReported) ReportSave(kCauseUnreadable, target, "the scores it holds could not be read");
         return -1;
     }
     struct stat st;
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
         if (!S_ISREG(st.st_mode)) {
-            ReportSave(target, "it is not a regular file");
+            ReportSave(kCauseUnreadable, target, "it is not a regular file");
             return -1;
         }
         if (st.st_size > kMaxStateBytes) {
-            ReportSave(target, "it is too large to be a state file");
+            ReportSave(kCauseUnreadable, target, "it is too large to be a state file");
             return -1;
         }
         int rfd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (rfd < 0) {
-            ReportSave(target, "the scores it holds cannot be read");
+            ReportSave(kCauseUnreadable, target, "the scores it holds cannot be read");
             return -1;
         }
         ::close(rfd);
@@ -386,77 +434,90 @@ int BBGame::SaveState(String state) {
     // disk, then renamed over it: the old state stays whole until the new
     // one is complete.
     const std::string folder = FolderOf(target);
-    std::string tmp = folder + "/.gorvanstate.XXXXXX";
+    std::string tmp = folder + "/" + kTempPrefix + "XXXXXX";
     int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
     if (fd < 0) {
-        if (!exists) {
-            ReportSave(target, std::strerror(errno));
-            return -1;
-        }
-        int rc = SaveInPlace(target, bytes);
-        if (rc == 0) gSaveReported = false;
-        return rc;
+        ReportSave(kCauseUnsafe, target,
+                   Because("no temporary file can be made beside it, and rewriting it in place could "
+                           "leave it torn, so it is left as it is",
+                           errno));
+        return -1;
     }
-    bool keepsOwner = true;
+    // The permission bits (and owner) the new file must have before it
+    // takes the old one's place.
+    const char* failed = nullptr;
+    int err = 0;
     if (exists) {
-        ::fchmod(fd, st.st_mode & 07777);
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            keepsOwner = ::fchown(fd, st.st_uid, st.st_gid) == 0;
-        if (keepsOwner) ::fchmod(fd, st.st_mode & 07777);  // a change of owner clears set-id bits
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) failed = "its owner cannot be kept";
+        }
+        // After fchown, which clears set-id bits.
+        if (!failed && ::fchmod(fd, st.st_mode & 07777) != 0) failed = "its permissions cannot be kept";
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);  // the permissions a plain create would give
+        // The permissions a plain create would give.
+        if (::fchmod(fd, 0666 & ~mask) != 0) failed = "the new file's permissions cannot be set";
     }
-    if (!keepsOwner) {
+    if (failed) {
+        err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
-        int rc = SaveInPlace(target, bytes);
-        if (rc == 0) gSaveReported = false;
-        return rc;
+        ReportSave(kCauseUnsafe, target, Because(failed, err) + "; it is left as it is");
+        return -1;
     }
 
     bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    int err = errno;
+    err = errno;
     if (::close(fd) != 0 && written) {
         written = false;
         err = errno;
     }
     if (!written) {
         ::unlink(tmp.c_str());
-        ReportSave(target, std::strerror(err));
+        ReportSave(kCauseWrite, target, std::strerror(err));
         return -2;
+    }
+    if (exists && gStateDamaged) {
+        std::string kept;
+        if (!KeepAside(target, st, &kept)) {
+            err = errno;
+            ::unlink(tmp.c_str());
+            ReportSave(kCauseDamaged, target,
+                       Because("its scores are damaged and no copy of them can be kept", err) +
+                           "; it is left as it is");
+            return -1;
+        }
+        std::fprintf(stderr, "The scores in %s are damaged; they are kept as %s and a new file is saved\n",
+                     target.c_str(), kept.c_str());
+        std::fflush(stderr);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
-        if (!exists) {
-            ReportSave(target, std::strerror(err));
-            return -1;
-        }
-        int rc = SaveInPlace(target, bytes);
-        if (rc == 0) gSaveReported = false;
-        return rc;
+        ReportSave(kCauseWrite, target, std::strerror(err));
+        return -1;
     }
+    gStateDamaged = false;
     SyncFolder(folder);
-    gSaveReported = false;
+    gSaveReported = 0;
     return 0;
 }
 
 String BBGame::LoadState() {
-    LockState();
-    struct Unlock {
-        BBGame* game;
-        ~Unlock() { game->UnlockState(); }
-    } unlock{this};
+    // Reading needs no lock (a save replaces the file whole), removing
+    // temporary files does: one may belong to a save in progress.
+    HeldLock lock(false, kPlayLockWaitMs);
 
     const std::string stateFile = bb_state_file_for_reading();
-    if (!gStaleRemoved) {
+    if (!gStaleRemoved && lock.held) {
         gStaleRemoved = true;
         std::string target;
-        RemoveStaleTemps(FolderOf(stateFile));
-        if (FollowLinks(stateFile, &target) && FolderOf(target) != FolderOf(stateFile))
-            RemoveStaleTemps(FolderOf(target));
+        struct stat keep;
+        if (FollowLinks(stateFile, &target)) {
+            bool exists = ::stat(target.c_str(), &keep) == 0;
+            if (FolderOf(target) == gLockFolder) RemoveStaleTemps(gLockFolder, exists ? &keep : nullptr);
+        }
     }
 
     // Non-blocking, so that a pipe in the file's place cannot stall the open.

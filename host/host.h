@@ -86,27 +86,45 @@ public:
     // The state file ".gorvanstate" (in the start folder, or in the data
     // home for an installed game: host/paths.h), UTF-8 without a mark
     // (host/files.cpp tells how a save keeps the old scores safe). SaveState
-    // follows a symbolic link to the file it names, writes a temporary file
-    // beside it and renames it over the old one (keeping its permission
-    // bits), or, where no temporary file can be made, rewrites the file in
-    // place after reserving its size. A file that exists but could not be
-    // read (by the last LoadState or now) is never replaced. Returns 0 on
-    // success, -1 when nothing could be written (the old file is untouched),
-    // -2 when the write fell short (the old file stays as it was). The first
-    // failure after a success is reported on standard error.
+    // writes only while it holds the state lock (taking it itself, or inside
+    // the caller's LockState); it follows a symbolic link to the file it
+    // names, writes a temporary file beside it, gives it the old file's
+    // permission bits and owner, flushes it and renames it over the old one.
+    // Nothing is written where no temporary file can be made (a read-only
+    // folder) or the permissions cannot be kept, nor over a file that exists
+    // but could not be read (by the last LoadState or now). Returns 0 exactly
+    // when the new text took the old one's place; -1 when nothing was written
+    // (no lock, an unreadable file, no safe way to write), -2 when the write
+    // fell short; on both the old file is untouched and the caller keeps what
+    // it meant to save for a later save. Each cause of failure is reported
+    // once on standard error until a save succeeds.
     virtual int SaveState(String state);
     // The state text, or the empty string when there is no state file, or
     // when it is not a readable regular file of at most 1 MiB (reported once
-    // on standard error; saves then leave it alone). The first call also
-    // removes temporary files that killed saves left behind.
+    // on standard error; saves then leave it alone). Reading needs no lock;
+    // the first call that has the lock (at once or within a few
+    // milliseconds) also removes the temporary files killed saves left
+    // beside the file saves write (".gorvanstate.unfinished-save." and six
+    // letters or digits; never the state file itself).
     virtual String LoadState();
-    // Advisory lock on the state file's folder, shared by every copy of the
-    // game that uses it, so that one copy can re-read, merge and save while
-    // the others wait. Nested calls count; false when the lock could not be
-    // had within three seconds (the caller goes on without it).
-    // SaveState and LoadState take it themselves.
+    // Advisory lock on the folder of the file saves write (after following
+    // symbolic links; an installed game's data home is made first), shared
+    // by every copy of the game that writes that file, so that one copy can
+    // re-read, merge and save while the others wait. Nested calls count;
+    // only the outermost takes the lock. LockState() tries for at most a few
+    // milliseconds, so a game's frames never wait on another copy;
+    // LockState(waitMs) waits up to waitMs milliseconds (a last save before
+    // the program ends). False when the lock could not be had: saves made
+    // before the matching UnlockState write nothing.
     bool LockState();
+    bool LockState(int waitMs);
     void UnlockState();
+    // Whether the text of the state file as it is now failed its checksums
+    // (told under the lock, before the save that follows): a save that
+    // replaces a damaged file first keeps it beside it as
+    // ".gorvanstate.damaged" (or ".gorvanstate.damaged-2", -3...) and says so
+    // on standard error.
+    void SetStateDamaged(bool damaged);
     // The step every backend's loop takes once an update is due: updates,
     // each moving *nextUpdate on by `period`, until the next one lies ahead
     // or four have run, then one render. Still behind after four, the

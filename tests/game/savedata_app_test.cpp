@@ -3,7 +3,10 @@
 // loading prints.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -176,6 +179,96 @@ TEST(SavedState, AGameWhoseSaveFailedIsSavedNextTime) {
     Saved want;
     SetLists(want, {100, 50}, {100, 50});
     EXPECT_EQ(d.ReadStateFile(), want.Text());
+}
+
+// A file that fails any checksum is kept, as it was, beside the new one
+// before the first save replaces it; said once on standard error.
+TEST(SavedState, ADamagedFileIsKeptBesideTheNewOne) {
+    Saved orig;
+    orig.scores[0] = 7;  // difficulty 1
+    orig.scores[30] = 7;
+    SetLists(orig, {90}, {90});
+    orig.scores[20] = 5;  // difficulty 3
+    orig.scores[50] = 5;
+    const std::string good = orig.Text();
+
+    Saved allLost;  // every section failed: defaults, plus the new game
+    SetLists(allLost, {100}, {100});
+    Saved thirdLost = orig;  // only difficulty 3 failed
+    thirdLost.scores[20] = thirdLost.scores[50] = 0;
+    SetLists(thirdLost, {100, 90}, {100, 90});
+
+    std::vector<std::string> fields = Fields(good);
+    fields[77 + 1] = "12345";  // recent score 0 of difficulty 3
+    struct Case {
+        const char* name;
+        std::string text;
+        Saved want;
+    } cases[] = {
+        {"a | inserted in the settings", "0|" + good, allLost},
+        {"a | deleted in the settings", good.substr(2), allLost},
+        {"a score edited", Join(fields), thirdLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDriver::Options options;
+        options.stateText = c.text;
+        GameDriver d(options);
+        StartAndCapture(d);
+        const std::string kept = d.StatePath() + ".damaged";
+        ::testing::internal::CaptureStderr();
+        FinishGame(d.App(), 2, 100);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(".gorvanstate.damaged"), std::string::npos) << err;
+        EXPECT_EQ(d.ReadStateFile(), c.want.Text());
+        FILE* f = std::fopen(kept.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << "no copy at " << kept;
+        std::string copy(4096, '\0');
+        copy.resize(std::fread(&copy[0], 1, copy.size(), f));
+        std::fclose(f);
+        EXPECT_EQ(copy, c.text);
+
+        // The new file is whole: the next save keeps no second copy.
+        ::testing::internal::CaptureStderr();
+        d.Suspend();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(::access((kept + "-2").c_str(), F_OK), 0);
+        EXPECT_EQ(d.ReadStateFile(), c.want.Text());
+    }
+}
+
+// While another copy holds the state lock a save writes nothing; the
+// finished game waits in memory for the next save, which adds it once.
+TEST(SavedState, AGameFinishedWhileAnotherCopySavesIsSavedNextTime) {
+    Saved start;
+    SetLists(start, {90}, {90});
+    GameDriver::Options options;
+    options.stateText = start.Text();
+    GameDriver d(options);
+    StartAndCapture(d);
+    c_MyApp* app = d.App();
+
+    const std::string folder = d.StatePath().substr(0, d.StatePath().rfind('/'));
+    int other = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);  // the other copy's lock
+    ::testing::internal::CaptureStderr();
+    FinishGame(app, 2, 100);
+    FinishGame(app, 2, 50);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d.ReadStateFile(), start.Text()) << "nothing written without the lock";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "reported once: " << err;
+    EXPECT_NE(err.find("another copy of the game is saving"), std::string::npos) << err;
+    EXPECT_NE(err.find(".gorvanstate"), std::string::npos) << err;
+    ::close(other);  // its save is done
+
+    Saved want;
+    SetLists(want, {100, 90, 50}, {50, 100, 90});
+    d.Suspend();
+    EXPECT_EQ(d.ReadStateFile(), want.Text());
+    d.Suspend();
+    EXPECT_EQ(d.ReadStateFile(), want.Text()) << "each game once";
 }
 
 }  // namespace

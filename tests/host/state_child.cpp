@@ -5,8 +5,15 @@
 //   host_state_child load        prints LoadState's text (UTF-8), exit 0
 //   host_state_child save2 TEXT  two saves in a row; the second's result + 10
 //   host_state_child loadsave TEXT  a load, then a save; the save's result + 10
-//   host_state_child append TEXT MS  under the state lock: load, wait MS
-//                                    milliseconds, save the text loaded + TEXT
+//   host_state_child append TEXT [AGAIN]  as the game saves a finished
+//       game: under the state lock (tried as during play) load, then save
+//       the text loaded + TEXT, whatever the lock gave; prints that save's
+//       result + 10 and a newline. When it failed and AGAIN is given, waits
+//       for a file of that name to appear and does it once more as the last
+//       save before an exit does (waiting up to three seconds for the lock);
+//       the exit code is the last save's result + 10
+// Before the command, "--home DIR" makes the state file that of an installed
+// game whose data home is DIR (made by the first save).
 // Anything the host reports goes to standard error as usual.
 #include <unistd.h>
 
@@ -16,11 +23,20 @@
 #include <vector>
 
 #include "host/glfw/glfw_host.h"
+#include "host/paths.h"
 
 int bbInit() { return 0; }
 int bbMain() { return 0; }
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--home") == 0) {
+        BBHostLocations at = bb_build_folder_locations();
+        at.stateDir = argv[2];
+        at.installed = true;
+        bb_set_locations(at);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2) return 2;
     BBGlfwGame game;
     if (std::strcmp(argv[1], "load") == 0) {
@@ -35,11 +51,16 @@ int main(int argc, char** argv) {
         game.LoadState();
         return game.SaveState(String(argv[2])) + 10;
     }
-    if (std::strcmp(argv[1], "append") == 0 && argc > 3) {
-        if (!game.LockState()) return 3;
-        String text = game.LoadState();
-        usleep(useconds_t(std::atoi(argv[3])) * 1000);
-        int rc = game.SaveState(text + String(argv[2]));
+    if (std::strcmp(argv[1], "append") == 0) {
+        game.LockState();
+        int rc = game.SaveState(game.LoadState() + String(argv[2]));
+        game.UnlockState();
+        std::printf("%d\n", rc + 10);
+        std::fflush(stdout);
+        if (rc == 0 || argc < 4) return rc + 10;
+        for (int i = 0; i < 4000 && access(argv[3], F_OK) != 0; ++i) usleep(5000);
+        game.LockState(3000);
+        rc = game.SaveState(game.LoadState() + String(argv[2]));
         game.UnlockState();
         return rc + 10;
     }

@@ -1,9 +1,13 @@
 // The state file under hostile conditions, each run through the real host in
 // a child process (host_state_child): a read-only folder, a nearly full disk
-// (full_disk_shim preloaded), symbolic links, files that cannot be read and
-// temporary files left by killed saves. When the tests run as root the child
+// and failing or stalling system calls (full_disk_shim preloaded), symbolic
+// links, files that cannot be read, temporary files left by killed saves and
+// two copies saving at once. When the tests run as root the child
 // runs as an ordinary user (nobody), so that permission bits bind as they do
-// for a player.
+// for a player. The folders live in the test's scratch folder, which only its
+// owner can enter: the child is started through descriptors opened before
+// the change of user (its executable, the shim and its working folder), so
+// that no folder above the game's needs to let the player in.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -21,6 +25,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/scratch.h"
 
 namespace {
 
@@ -58,11 +64,8 @@ int Lines(const std::string& s) {
 struct Folder {
     std::string path, out;
     Folder() {
-        char a[] = "/tmp/zorbel-state-XXXXXX";
-        char b[] = "/tmp/zorbel-state-out-XXXXXX";
-        path = ::mkdtemp(a) ? a : "";
-        out = ::mkdtemp(b) ? b : "";
-        EXPECT_FALSE(path.empty() || out.empty());
+        path = scratch::NewDir("state");
+        out = scratch::NewDir("state-out");
         ::chmod(path.c_str(), 0755);
         // The player must reach the folder and own what a player would own.
         if (Root()) EXPECT_EQ(::chown(path.c_str(), kPlayer, kPlayer), 0);
@@ -77,6 +80,7 @@ struct Folder {
     void Own(const std::string& name) const {
         if (Root()) EXPECT_EQ(::lchown(At(name).c_str(), kPlayer, kPlayer), 0);
     }
+    // Every name beside the state file that starts like it.
     std::vector<std::string> Temps() const {
         std::vector<std::string> names;
         std::string cmd = "ls -A '" + path + "' > '" + out + "/ls'";
@@ -86,7 +90,7 @@ struct Folder {
         while (at < list.size()) {
             size_t nl = list.find('\n', at);
             std::string n = list.substr(at, nl - at);
-            if (n.rfind(".gorvanstate.", 0) == 0) names.push_back(n);
+            if (n.rfind(".gorvanstate", 0) == 0 && n != ".gorvanstate") names.push_back(n);
             at = nl == std::string::npos ? list.size() : nl + 1;
         }
         return names;
@@ -100,7 +104,10 @@ struct ChildRun {
 
 struct RunOptions {
     bool asPlayer = true;
+    std::string cwd;          // the working folder inside the folder ("": itself)
     long long diskFree = -1;  // >= 0: the shim's budget
+    std::string fail;         // a call the shim makes fail
+    std::string hold;         // the shim stalls the first fsync until this file appears
 };
 
 // Starts host_state_child with the given arguments in the folder; its
@@ -109,24 +116,34 @@ pid_t Spawn(const Folder& f, std::vector<std::string> args, RunOptions opt, cons
     std::string outPath = f.out + "/stdout" + tag, errPath = f.out + "/stderr" + tag;
     pid_t pid = ::fork();
     if (pid == 0) {
+        // Everything the child reaches by a path outside its working folder
+        // is opened here, while the test's own rights still apply.
         int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0 || ::chdir(f.path.c_str()) != 0) _exit(3);
+        int dir = ::open((f.path + "/" + opt.cwd).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int exe = ::open(HOST_STATE_CHILD, O_RDONLY | O_CLOEXEC);
+        if (o < 0 || e < 0 || dir < 0 || exe < 0) _exit(3);
         ::dup2(o, 1);
         ::dup2(e, 2);
-        if (opt.diskFree >= 0) {
-            ::setenv("LD_PRELOAD", FULL_DISK_SHIM, 1);
-            ::setenv("ZORBEL_TEST_DISK_FREE", std::to_string(opt.diskFree).c_str(), 1);
+        if (opt.diskFree >= 0 || !opt.fail.empty() || !opt.hold.empty()) {
+            // Left open across the exec: the loader reads it by descriptor.
+            int shim = ::open(FULL_DISK_SHIM, O_RDONLY);
+            if (shim < 0) _exit(3);
+            ::setenv("LD_PRELOAD", ("/proc/self/fd/" + std::to_string(shim)).c_str(), 1);
+            if (opt.diskFree >= 0) ::setenv("ZORBEL_TEST_DISK_FREE", std::to_string(opt.diskFree).c_str(), 1);
+            if (!opt.fail.empty()) ::setenv("ZORBEL_TEST_FAIL", opt.fail.c_str(), 1);
+            if (!opt.hold.empty()) ::setenv("ZORBEL_TEST_HOLD", opt.hold.c_str(), 1);
             ::setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
         }
         if (opt.asPlayer && Root()) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) _exit(4);
         }
+        if (::fchdir(dir) != 0) _exit(3);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(HOST_STATE_CHILD));
         for (auto& a : args) argv.push_back(&a[0]);
         argv.push_back(nullptr);
-        ::execv(HOST_STATE_CHILD, argv.data());
+        ::fexecve(exe, argv.data(), environ);
         _exit(5);
     }
     EXPECT_GT(pid, 0);
@@ -167,51 +184,48 @@ mode_t Mode(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-TEST(StateSafety, ReadOnlyFolderWithWritableFileIsRewrittenInPlace) {
-    Folder f;
-    const std::string state = f.At(".gorvanstate");
-    Put(state, "old scores, quite a long line of them|", 0640);
-    f.Own(".gorvanstate");
-    ASSERT_EQ(::chmod(f.path.c_str(), 0555), 0);
-    // Shorter, then longer than what the file held.
-    for (std::string text : {std::string("new|"), std::string(200, '7') + "|"}) {
-        ChildRun r = RunChild(f, {"save", text});
-        EXPECT_EQ(r.code, kSaved) << r.err;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(Slurp(state), text);
-        EXPECT_EQ(Mode(state), 0640u);
-    }
-    EXPECT_TRUE(f.Temps().empty());
-}
-
-TEST(StateSafety, FullDiskKeepsTheOldScoresAndIsReportedOnce) {
+// A save either puts the whole new text in the file's place and says so, or
+// leaves the old file exactly as it was (text and permissions), says why
+// once on standard error and reports failure, so the caller saves its games
+// again later: never "failed" with the new text in place, never half.
+TEST(StateSafety, ASaveSucceedsExactlyWhenItsTextTookThePlaceOfTheOld) {
     struct Case {
         const char* name;
-        bool readOnlyFolder;  // in place instead of through a temporary file
-        long long free;
+        bool readOnlyFolder;  // no temporary file can be made
+        long long free;       // the shim's disk budget (-1: no limit)
+        const char* fail;     // a call the shim makes fail
+        int code;
+        const char* why;      // in the message
     } cases[] = {
-        {"temporary file, no room at all", false, 0},
-        {"temporary file, room for part of it", false, 50},
-        {"in place, no room to grow", true, 0},
-        {"in place, room for part of the growth", true, 50},
+        {"read-only folder", true, -1, "", kNotWritten, "no temporary file can be made beside it"},
+        {"read-only folder, failing close", true, -1, "close", kNotWritten, "no temporary file"},
+        {"no room at all", false, 0, "", kShort, "No space left on device"},
+        {"room for part of it", false, 2, "", kShort, "No space left on device"},
+        {"failing fsync", false, -1, "fsync", kShort, "Input/output error"},
+        {"failing close", false, -1, "close", kShort, "Input/output error"},
+        {"permissions cannot be set", false, -1, "fchmod", kNotWritten, "its permissions cannot be kept"},
     };
-    const std::string old = "old scores|1|2|3|";
-    const std::string text = std::string(300, '9') + "|";
+    const std::string old = "old scores, quite a long line of them|";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Folder f;
         const std::string state = f.At(".gorvanstate");
-        Put(state, old, 0600);
+        Put(state, old, 0640);
         f.Own(".gorvanstate");
         if (c.readOnlyFolder) ASSERT_EQ(::chmod(f.path.c_str(), 0555), 0);
         RunOptions opt;
         opt.diskFree = c.free;
-        ChildRun r = RunChild(f, {"save2", text}, opt);
-        EXPECT_EQ(r.code, kShort) << r.err;
-        EXPECT_EQ(Slurp(state), old);
-        EXPECT_EQ(Mode(state), 0600u);
-        EXPECT_EQ(Lines(r.err), 1) << "two failed saves are reported once: " << r.err;
-        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        opt.fail = c.fail;
+        // Shorter, then longer than what the file held; two saves each.
+        for (std::string text : {std::string("new|"), std::string(300, '9') + "|"}) {
+            ChildRun r = RunChild(f, {"save2", text}, opt);
+            EXPECT_EQ(r.code, c.code) << r.err;
+            EXPECT_EQ(Slurp(state), old);
+            EXPECT_EQ(Mode(state), 0640u);
+            EXPECT_EQ(Lines(r.err), 1) << "two failed saves are reported once: " << r.err;
+            EXPECT_NE(r.err.find(".gorvanstate: "), std::string::npos) << "names the file: " << r.err;
+            EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        }
         EXPECT_TRUE(f.Temps().empty());
     }
 }
@@ -238,7 +252,9 @@ TEST(StateSafety, LinksAreFollowedAndPermissionsKept) {
             f.Own(c.target);
         }
         ASSERT_EQ(::symlink("keep/scores", f.At("hop").c_str()), 0);
-        std::string link = c.link ? c.link : f.At(c.target);
+        // The absolute link goes through the working folder's own name in
+        // /proc, which the player reaches whatever the folders above allow.
+        std::string link = c.link ? c.link : std::string("/proc/self/cwd/") + c.target;
         ASSERT_EQ(::symlink(link.c_str(), f.At(".gorvanstate").c_str()), 0);
         f.Own(".gorvanstate");
         f.Own("hop");
@@ -321,38 +337,146 @@ TEST(StateSafety, WhatCannotBeReadIsNeverReplaced) {
     }
 }
 
+// Only the game's own temporary files go, whatever else a player keeps
+// beside the state file, and never the file the state link points to.
 TEST(StateSafety, TemporaryFilesOfKilledSavesGoAtStart) {
-    Folder f;
-    Put(f.At(".gorvanstate"), "kept|");
-    for (const char* n : {".gorvanstate.Ab12Cd", ".gorvanstate.zzzzzz", ".gorvanstate.keepme1",
-                          ".gorvanstate.bak", "other.Ab12Cd"}) {
-        Put(f.At(n), "x");
-        f.Own(n);
+    const std::string temp = ".gorvanstate.unfinished-save.";
+    struct Case {
+        const char* name;
+        const char* scores;  // the file holding the scores; .gorvanstate links to it
+    } cases[] = {
+        {"a plain state file", ".gorvanstate"},
+        {"a link to a file named like a backup", ".gorvanstate.scores"},
+        {"a link to a file named like a temporary file", ".gorvanstate.unfinished-save.scores"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        Put(f.At(c.scores), "kept|");
+        f.Own(c.scores);
+        if (std::string(c.scores) != ".gorvanstate") {
+            ASSERT_EQ(::symlink(c.scores, f.At(".gorvanstate").c_str()), 0);
+            f.Own(".gorvanstate");
+        }
+        std::vector<std::string> players = {".gorvanstate.Ab12Cd", ".gorvanstate.backup", ".gorvanstate.old123",
+                                            ".gorvanstate.202401", temp + "Ab12Cd1", temp + "Ab-2Cd",
+                                            "other.Ab12Cd"};
+        for (const std::string& n : players) {
+            Put(f.At(n), "x");
+            f.Own(n);
+        }
+        const std::vector<std::string> stale = {temp + "Ab12Cd", temp + "zzzzzz"};
+        for (const std::string& n : stale) {
+            Put(f.At(n), "x");
+            f.Own(n);
+        }
+        ChildRun r = RunChild(f, {"load"});
+        EXPECT_EQ(r.out, "kept|");
+        EXPECT_EQ(r.err, "");
+        for (const std::string& n : players) EXPECT_EQ(Slurp(f.At(n)), "x") << n;
+        EXPECT_EQ(Slurp(f.At(c.scores)), "kept|");
+        for (const std::string& n : stale) EXPECT_NE(::access(f.At(n).c_str(), F_OK), 0) << n << " was left";
     }
-    ChildRun r = RunChild(f, {"load"});
-    EXPECT_EQ(r.out, "kept|");
-    EXPECT_EQ(r.err, "");
-    std::vector<std::string> left = f.Temps();
-    EXPECT_EQ(left, (std::vector<std::string>{".gorvanstate.bak", ".gorvanstate.keepme1"}));
-    EXPECT_EQ(Slurp(f.At("other.Ab12Cd")), "x");
 }
 
+// Waits up to ten seconds for a file to exist.
+bool Appears(const std::string& path) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::access(path.c_str(), F_OK) != 0) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Copy A saves a finished game and stalls inside its save (its flush waits,
+// as on a slow disk, while it holds the lock). Copy B starts meanwhile and
+// finishes a game: its start must not remove A's temporary file, its save
+// must not write (or A's rename would then replace B's game), and it saves
+// its game once A is done. Both games end up in the file; the same when the
+// two copies run in different folders whose state files link to one file.
 TEST(StateSafety, CopiesTakeTurnsThroughTheLock) {
-    // Each copy reads the state, takes its time, and writes what it read
-    // plus its own part; the second starts while the first holds the lock,
-    // so it must read what the first wrote.
-    Folder f;
-    Put(f.At(".gorvanstate"), "start|");
-    f.Own(".gorvanstate");
-    pid_t first = Spawn(f, {"append", "A|", "400"}, {}, "a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    pid_t second = Spawn(f, {"append", "B|", "0"}, {}, "b");
-    ChildRun a = Finish(f, first, "a"), b = Finish(f, second, "b");
-    EXPECT_EQ(a.code, kSaved) << a.err;
-    EXPECT_EQ(b.code, kSaved) << b.err;
-    std::string both = Slurp(f.At(".gorvanstate"));
-    // (On a very slow start the second may get in first: still nothing lost.)
-    EXPECT_TRUE(both == "start|A|B|" || both == "start|B|A|") << both;
+    struct Case {
+        const char* name;
+        const char* a;       // A's working folder
+        const char* b;       // B's working folder
+        const char* scores;  // the file holding the scores
+        const char* home;    // an installed game's data home, made by the first save
+    } cases[] = {
+        {"one folder", "", "", ".gorvanstate", nullptr},
+        {"two folders linking to one file", "one", "two", "shared/scores", nullptr},
+        {"an installed game's first save", "", "", "home/zorbel/.gorvanstate", "home/zorbel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        std::string up;
+        for (const char* d : {"sig", "one", "two", "shared"}) {
+            ASSERT_EQ(::mkdir(f.At(d).c_str(), 0755), 0);
+            f.Own(d);
+        }
+        const std::string start = c.home ? "" : "start|";
+        if (!c.home) {
+            Put(f.At(c.scores), start);
+            f.Own(c.scores);
+        }
+        std::vector<std::string> home;
+        if (c.home) home = {"--home", c.home};
+        auto args = [&](std::vector<std::string> more) {
+            std::vector<std::string> all = home;
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        if (std::string(c.a) != "") {
+            up = "../";
+            for (const char* d : {"one", "two"}) {
+                std::string link = std::string(d) + "/.gorvanstate";
+                ASSERT_EQ(::symlink((up + c.scores).c_str(), f.At(link).c_str()), 0);
+                f.Own(link);
+            }
+        }
+        const std::string scoresFolder = f.At(c.scores).substr(0, f.At(c.scores).rfind('/'));
+        auto tempsThere = [&]() {
+            std::string cmd = "ls -A '" + scoresFolder + "' | grep -c '^.gorvanstate.unfinished-save' > '" + f.out +
+                              "/count'";
+            if (std::system(cmd.c_str()) == -1) return -1;
+            return std::atoi(Slurp(f.out + "/count").c_str());
+        };
+
+        RunOptions a;
+        a.cwd = c.a;
+        a.hold = up + "sig/go";  // relative: the player cannot reach the scratch folder by name
+        pid_t first = Spawn(f, args({"append", "A|"}), a, "a");
+        ASSERT_TRUE(Appears(f.At("sig/go.held"))) << "A reached its flush";
+        EXPECT_EQ(tempsThere(), 1) << "A's temporary file is there";
+
+        RunOptions b;
+        b.cwd = c.b;
+        ChildRun load = RunChild(f, args({"load"}), b);
+        EXPECT_EQ(load.out, start) << "B reads the file as it was";
+        EXPECT_EQ(tempsThere(), 1) << "B's start left A's temporary file alone";
+
+        pid_t second = Spawn(f, args({"append", "B|", up + "sig/again"}), b, "b");
+        ASSERT_TRUE(Appears(f.out + "/stdoutb") && [&] {
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (Slurp(f.out + "/stdoutb").empty() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return !Slurp(f.out + "/stdoutb").empty();
+        }()) << "B tried to save";
+        EXPECT_EQ(Slurp(f.out + "/stdoutb"), std::to_string(kNotWritten) + "\n") << "B wrote nothing while A saved";
+
+        Put(f.At("sig/go"), "");
+        ChildRun ra = Finish(f, first, "a");
+        EXPECT_EQ(ra.code, kSaved) << ra.err;
+        EXPECT_EQ(ra.err, "");
+        Put(f.At("sig/again"), "");
+        ChildRun rb = Finish(f, second, "b");
+        EXPECT_EQ(rb.code, kSaved) << rb.err;
+        EXPECT_EQ(Lines(rb.err), 1) << rb.err;
+        EXPECT_NE(rb.err.find("another copy of the game is saving"), std::string::npos) << rb.err;
+        EXPECT_EQ(Slurp(f.At(c.scores)), start + "A|B|");
+        EXPECT_EQ(tempsThere(), 0);
+    }
 }
 
 }  // namespace
