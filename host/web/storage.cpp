@@ -1,6 +1,8 @@
 // The state text in the browser: the page's localStorage, under the key
 // "zorbel:.gorvanstate", holding the very text the desktop keeps in its
-// ".gorvanstate" file.
+// ".gorvanstate" file. This file holds the page's side (reads and writes of
+// localStorage); BBWebGame::LoadState and SaveState (web_game.cpp) keep the
+// host's promises on top of it.
 //
 // Why localStorage. The game's LoadState and SaveState are synchronous, and
 // its save merges under LockState: it re-reads the stored text, adds the
@@ -36,17 +38,7 @@
 // is accepted.
 #include <emscripten/emscripten.h>
 
-#include <vector>
-
 #include "host/web/web_host.h"
-
-namespace {
-
-// No state text comes near this; anything larger is not the game's.
-const int kMaxStateBytes = 1 << 20;
-
-bool gSaveReported = false;     // a failed save was reported since the last success
-bool gStateUnreadable = false;  // the last load could not read the storage
 
 // The stored text's length in UTF-8 bytes, -1 when nothing is stored, -2
 // when the storage cannot be read (switched off or refused by the browser).
@@ -82,30 +74,9 @@ EM_JS(int, zorbel_storage_write, (const char* bytes, int length, int report), {
     }
 });
 
-}  // namespace
+EM_JS(void, zorbel_storage_too_large, (), {
+    console.error("Zorbel: the stored scores are too large to be the game's; nothing will be stored over them");
+});
 
-String BBWebGame::LoadState() {
-    const int length = zorbel_storage_length();
-    gStateUnreadable = length < -1 || length > kMaxStateBytes;
-    if (length > kMaxStateBytes) {
-        EM_ASM({ console.error("Zorbel: the stored scores are too large to be the game's; nothing will be stored over them"); });
-    }
-    if (length <= 0 || gStateUnreadable) return String();
-    std::vector<char> bytes(size_t(length) + 1);
-    zorbel_storage_copy(bytes.data(), length + 1);
-    return String::Load(reinterpret_cast<const unsigned char*>(bytes.data()), length);
-}
-
-int BBWebGame::SaveState(String state) {
-    // Stored text that could not be read is never replaced.
-    if (gStateUnreadable) return -1;
-    std::vector<unsigned char> bytes;
-    state.Save(bytes);
-    if (zorbel_storage_write(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), !gSaveReported) != 0) {
-        gSaveReported = true;
-        return -1;
-    }
-    gSaveReported = false;
-    if (_onStateSaved) _onStateSaved();
-    return 0;
-}
+// The page's read-only test hook: Module._zorbel_updates().
+extern "C" EMSCRIPTEN_KEEPALIVE int zorbel_updates() { return BBWebGame::_webGame ? BBWebGame::_webGame->_updates : 0; }

@@ -1,8 +1,7 @@
 // BBWebGame: the frame-driven main loop and input (the state text is in
 // storage.cpp).
-#include <emscripten/emscripten.h>
-
 #include <chrono>
+#include <vector>
 
 #include "host/keys.h"
 #include "host/web/web_host.h"
@@ -68,8 +67,42 @@ void BBWebGame::UpdateGame() {
     ++_updates;
 }
 
-// The page's read-only test hook: Module._zorbel_updates().
-extern "C" EMSCRIPTEN_KEEPALIVE int zorbel_updates() { return BBWebGame::_webGame ? BBWebGame::_webGame->_updates : 0; }
+// ---------------------------------------------------------------------------
+// The state text (the page's storage: storage.cpp)
+
+namespace {
+
+// No state text comes near this; anything larger is not the game's.
+const int kMaxStateBytes = 1 << 20;
+
+bool gSaveReported = false;     // a failed save was reported since the last success
+bool gStateUnreadable = false;  // the last load could not read the storage
+
+}  // namespace
+
+String BBWebGame::LoadState() {
+    const int length = zorbel_storage_length();
+    gStateUnreadable = length < -1 || length > kMaxStateBytes;
+    if (length > kMaxStateBytes) zorbel_storage_too_large();
+    if (length <= 0 || gStateUnreadable) return String();
+    std::vector<char> bytes(size_t(length) + 1);
+    zorbel_storage_copy(bytes.data(), length + 1);
+    return String::Load(reinterpret_cast<const unsigned char*>(bytes.data()), length);
+}
+
+int BBWebGame::SaveState(String state) {
+    // Stored text that could not be read is never replaced.
+    if (gStateUnreadable) return -1;
+    std::vector<unsigned char> bytes;
+    state.Save(bytes);
+    if (zorbel_storage_write(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), !gSaveReported) != 0) {
+        gSaveReported = true;
+        return -1;
+    }
+    gSaveReported = false;
+    if (_onStateSaved) _onStateSaved();
+    return 0;
+}
 
 // ---------------------------------------------------------------------------
 // Main loop

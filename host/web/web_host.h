@@ -22,6 +22,19 @@
 
 #include "host/host.h"
 
+// The page's storage of the state text (storage.cpp; the native tests
+// supply an in-memory one). Length in UTF-8 bytes, -1 when nothing is
+// stored, -2 when the storage cannot be read; the copy fills `size` bytes
+// with the text found by the length call just before and a terminating
+// zero; the write returns 0 when stored, -1 otherwise (reported on the
+// console when `report` is set); too_large reports a text over the limit.
+extern "C" {
+int zorbel_storage_length();
+void zorbel_storage_copy(char* out, int size);
+int zorbel_storage_write(const char* bytes, int length, int report);
+void zorbel_storage_too_large();
+}
+
 // ---------------------------------------------------------------------------
 class BBWebGame : public BBGame {
 public:

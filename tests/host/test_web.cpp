@@ -6,6 +6,7 @@
 #include "host/keys.h"
 #include "host/web/web_host.h"
 #include "tests/host/host_test_util.h"
+#include "tests/host/web_storage_memory.h"
 
 namespace {
 
@@ -157,6 +158,55 @@ TEST(WebInput, TypedCharacterOfAKeyName) {
         {"\xc3", 0}, {"\xe2\x82", 0}, {"\x80", 0}, {nullptr, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(WebKeyText(c.key), c.text) << (c.key ? c.key : "null");
+}
+
+std::string Utf8(const String& s) {
+    std::vector<unsigned char> bytes;
+    s.Save(bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The state text's promises over the page's storage: a save is stored when
+// it returns 0; a refused write returns -1, keeps the old text and is
+// reported once until a save succeeds again; a text that could not be read
+// (storage refused, or over 1 MiB) is never replaced.
+TEST(WebState, SavesKeepTheHostsPromisesOverThePagesStorage) {
+    using web_storage_memory::storage;
+    storage = web_storage_memory::Storage{};
+    BBWebGame game;
+    int saved = 0;
+    EXPECT_EQ(game.LoadState().Length(), 0) << "nothing stored yet";
+    ASSERT_EQ(game.SaveState(String("1|2|")), 0);
+    EXPECT_EQ(storage.text, "1|2|");
+    EXPECT_EQ(Utf8(game.LoadState()), "1|2|");
+
+    storage.refuseWrites = true;
+    EXPECT_EQ(game.SaveState(String("3|")), -1);
+    EXPECT_EQ(game.SaveState(String("4|")), -1);
+    EXPECT_EQ(storage.reports, 1) << "reported once";
+    EXPECT_EQ(storage.text, "1|2|") << "the old text is kept";
+    storage.refuseWrites = false;
+    EXPECT_EQ(game.SaveState(String("5|")), 0);
+    storage.refuseWrites = true;
+    EXPECT_EQ(game.SaveState(String("6|")), -1);
+    EXPECT_EQ(storage.reports, 2) << "a failure after a success is reported again";
+    storage.refuseWrites = false;
+
+    storage.unreadable = true;
+    EXPECT_EQ(game.LoadState().Length(), 0);
+    storage.unreadable = false;
+    saved = storage.writes;
+    EXPECT_EQ(game.SaveState(String("7|")), -1) << "what could not be read is never replaced";
+    EXPECT_EQ(storage.writes, saved);
+
+    storage.text = std::string((1 << 20) + 1, '9');
+    EXPECT_EQ(game.LoadState().Length(), 0);
+    EXPECT_EQ(game.SaveState(String("8|")), -1);
+    EXPECT_EQ(storage.text.size(), size_t((1 << 20) + 1));
+    storage.text = "9|";
+    EXPECT_EQ(Utf8(game.LoadState()), "9|");
+    EXPECT_EQ(game.SaveState(String("10|")), 0) << "a readable text may be replaced again";
+    EXPECT_EQ(storage.text, "10|");
 }
 
 }  // namespace
