@@ -42,8 +42,8 @@
 
 // The stored text's length in UTF-8 bytes, -1 when nothing is stored, -2
 // when the storage cannot be read (switched off or refused by the browser).
-// The text is kept for zorbel_storage_copy, which the same task calls next.
-EM_JS(int, zorbel_storage_length, (), {
+// The text is kept for page_storage_copy, which the same task calls next.
+EM_JS(int, page_storage_length, (), {
     var text;
     try {
         text = window.localStorage.getItem("zorbel:.gorvanstate");
@@ -55,16 +55,16 @@ EM_JS(int, zorbel_storage_length, (), {
     return text === null ? -1 : lengthBytesUTF8(text);
 });
 
-// The text zorbel_storage_length found, as UTF-8 with a terminating zero
+// The text page_storage_length found, as UTF-8 with a terminating zero
 // into `size` bytes at `out`.
-EM_JS(void, zorbel_storage_copy, (char* out, int size), {
+EM_JS(void, page_storage_copy, (char* out, int size), {
     stringToUTF8(Module.zorbelStateRead || "", out, size);
     Module.zorbelStateRead = null;
 });
 
 // 0 when the text is stored, -1 with the reason on the console otherwise
 // (the stored text is then as it was).
-EM_JS(int, zorbel_storage_write, (const char* bytes, int length, int report), {
+EM_JS(int, page_storage_write, (const char* bytes, int length, int report), {
     try {
         window.localStorage.setItem("zorbel:.gorvanstate", UTF8ToString(bytes, length));
         return 0;
@@ -74,9 +74,18 @@ EM_JS(int, zorbel_storage_write, (const char* bytes, int length, int report), {
     }
 });
 
-EM_JS(void, zorbel_storage_too_large, (), {
+EM_JS(void, page_storage_too_large, (), {
     console.error("Zorbel: the stored scores are too large to be the game's; nothing will be stored over them");
 });
+
+// The host's side of the storage (web_host.h). Plain functions, so that
+// the linker takes this file whenever the host uses the storage.
+extern "C" {
+int zorbel_storage_length() { return page_storage_length(); }
+void zorbel_storage_copy(char* out, int size) { page_storage_copy(out, size); }
+int zorbel_storage_write(const char* bytes, int length, int report) { return page_storage_write(bytes, length, report); }
+void zorbel_storage_too_large() { page_storage_too_large(); }
+}
 
 // The page's read-only test hook: Module._zorbel_updates().
 extern "C" EMSCRIPTEN_KEEPALIVE int zorbel_updates() { return BBWebGame::_webGame ? BBWebGame::_webGame->_updates : 0; }
