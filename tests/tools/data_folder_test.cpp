@@ -430,8 +430,9 @@ TEST(GameFont, EveryCharacterHasInkAtEveryScale) {
 }
 
 // An accented letter is its base letter, unmoved, plus a mark: over small
-// letters in rows 0..1 (ring -1..1), over capitals and ascenders in rows
-// -2..-1 (ring -3..-1), below the baseline in rows 7..8. Cell rows are
+// letters in rows 0..1 (ring -1..1; tilde and breve -1..0, a row clear of
+// the letter), over capitals and ascenders in rows -2..-1 (ring -3..-1;
+// tilde and breve -3..-2), below the baseline in rows 7..8. Cell rows are
 // glyph rows + 4.
 TEST(GameFont, MarksSitBesideAnUnmovedBaseLetter) {
   struct Case {
@@ -443,7 +444,8 @@ TEST(GameFont, MarksSitBesideAnUnmovedBaseLetter) {
       {0x00C9, 'E', -2, -1},   {0x00C4, 'A', -2, -2},   {0x00C5, 'A', -3, -1},
       {0x0160, 'S', -2, -1},   {0x017C, 'z', 0, 0},     {0x0125, 'h', -2, -1},
       {0x00E7, 'c', 7, 8},     {0x0104, 'A', 7, 8},     {0x015F, 's', 7, 8},
-      {0x0150, 'O', -2, -1},   {0x0419, 0x0418, -2, -1}, {0x0439, 0x0438, 0, 1},
+      {0x0150, 'O', -2, -1},   {0x0419, 0x0418, -3, -2}, {0x0439, 0x0438, -1, 0},
+      {0x00D1, 'N', -3, -2},   {0x00F1, 'n', -1, 0},    {0x011F, 'g', -1, 0},
       {0x0130, 'I', -2, -2},   {0x00ED, 0x0131, 0, 1},  {0x0457, 0x0131, 0, 0},
   };
   for (int scale : {1, 2, 4}) {

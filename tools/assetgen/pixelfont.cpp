@@ -304,22 +304,25 @@ const int kSame[][2] = {
     {0x0443, 'y'}, {0x0445, 'x'}, {0x0455, 's'}, {0x0456, 'i'}, {0x0458, 'j'},
 };
 
-// Diacritical marks, as rows of five cells from the top.
+// Diacritical marks, as rows of five cells from the top. The tilde and the
+// breve end in a blank row: their bottom row is as wide as a letter's top,
+// and without a gap the two would merge into a box.
 enum Mark {
   kAcute, kGrave, kCircumflex, kCaron, kDiaeresis, kTilde, kMacron, kBreve, kRing,
   kDotAbove, kDoubleAcute, kTurnedComma,  // above
   kCedilla, kOgonek, kCommaBelow,         // below
 };
 const char* const kMarkRows[] = {
-    "...#./..#..", ".#.../..#..", "..#../.#.#.", ".#.#./..#..", ".#.#.", ".##.#/#..#.",
-    ".###.", "#...#/.###.", "..#../.#.#./..#..", "..#..", "..#.#/.#.#.", "..#../.##..",
+    "...#./..#..", ".#.../..#..", "..#../.#.#.", ".#.#./..#..", ".#.#.", ".##.#/#..#./.....",
+    ".###.", "#...#/.###./.....", "..#../.#.#./..#..", "..#..", "..#.#/.#.#.", "..#../.##..",
     "..#../.##..", "...#./...##", "..#../.#...",
 };
 
 // A base letter and a mark. Marks above sit over the x-height of small
 // letters (their lowest row 1, a one-row mark on row 0 like the dot of i)
 // and over the cap top of capitals and of small letters with an ascender
-// (lowest row -1, a one-row mark on row -2). Marks below take rows 7..8.
+// (lowest row -1, a one-row mark on row -2); a mark's blank last row counts
+// as one of its rows. Marks below take rows 7..8.
 // `dotless` drops the dot of i and j.
 struct Composed {
   int code;
@@ -479,9 +482,8 @@ struct Font {
       if (c.dotless)
         for (int y = kGlyphTop; y < 2; ++y) b.row[y - kGlyphTop] = 0;
       Bitmap mark = parse(kMarkRows[c.mark], 0);
-      int height = 0;
-      for (int y = 0; y < 3; ++y)
-        if (mark.row[y - kGlyphTop]) height = y + 1;
+      int height = 1;
+      for (const char* p = kMarkRows[c.mark]; *p; ++p) height += *p == '/';
       int top;
       if (c.mark >= kCedilla) {
         top = 7;
