@@ -1,5 +1,6 @@
 // Assets: art scale, image, font and sound loading, the step-wise loader and
 // the loading screen.
+#include "framework/glyph_set.h"
 #include "game/app.h"
 #include "game/internal.h"
 
@@ -44,10 +45,11 @@ int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
     const String file = zorbel_ArtFile(m_ArtScale, name);
     ++m_ImgLoads;
-    gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, 16 * m_ArtScale, 16 * m_ArtScale, 128, 1));
+    gc_assign(m_Img[slot],
+              bb_graphics_LoadImage2(file, 16 * m_ArtScale, 16 * m_ArtScale, glyphset::kFrameCount, 1));
     m_ImgInfo[3 * slot] = advance;
     m_ImgInfo[3 * slot + 1] = lineHeight;
-    m_ImgInfo[3 * slot + 2] = 128;
+    m_ImgInfo[3 * slot + 2] = glyphset::kFrameCount;
     m_FontImg = slot;
     return 0;
 }

@@ -1,8 +1,11 @@
 // Drawing toolkit: the display list the render replays, and the hit tests.
+// Text is drawn a character at a time as frames of the game font, in the
+// order of framework/glyph_set.h; characters 1..32 only advance.
 //
 // A record is 15 floats: kind (image slot, or -3717 rectangle, -3716
 // ellipse), x, y, rotation, width or x size, height or y size, frame, alpha,
 // two unused, red, green, blue, blend code, one unused.
+#include "framework/glyph_set.h"
 #include "game/app.h"
 #include "game/internal.h"
 
@@ -129,7 +132,18 @@ int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY) {
             continue;
         }
         if (c == 0) continue;
-        if (c >= 33 && c <= 159) p_DrawImg(m_FontImg, cx, cy, (float)(c - 32));
+        if (c >= 33) {
+            // A surrogate pair is one character (outside the font: a box);
+            // a lone surrogate, or any character without a glyph, is a box.
+            long code = c;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                code = 0x10000 + (((long)c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            }
+            int frame = glyphset::FrameOf(code);
+            if (frame == glyphset::kNoGlyph) frame = glyphset::kBoxFrame;
+            p_DrawImg(m_FontImg, cx, cy, (float)frame);
+        }
         cx += stepX;
         cy += stepY;
     }

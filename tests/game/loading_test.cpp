@@ -57,11 +57,13 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     }
     c_Image* font = app->m_Img[90];
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->m_frames.Length(), 128);
+    // Every character of the font: codes 32..0x17F (352), Cyrillic
+    // U+0400..U+045F (96), Ґ ґ (2) and 11 punctuation marks.
+    EXPECT_EQ(font->m_frames.Length(), 461);
     EXPECT_EQ(font->m_width, 32);
     EXPECT_EQ(app->m_ImgInfo[270], 7);
     EXPECT_EQ(app->m_ImgInfo[271], 10);
-    EXPECT_EQ(app->m_ImgInfo[272], 128);
+    EXPECT_EQ(app->m_ImgInfo[272], 461);
     for (int s : kSounds) {
         SCOPED_TRACE(s);
         ASSERT_NE(app->m_Sfx[s], nullptr);

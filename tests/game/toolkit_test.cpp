@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/glyph_set.h"
 #include "tests/game/driver.h"
 
 namespace {
@@ -169,8 +170,19 @@ static std::vector<TextCase> TextCases() {
         {"lone backslash", String("\\"), 0, 1, 0, 1, 1, {{100, 50, 60}}},
         {"trailing backslash", String("x\\"), 0, 1, 0, 1, 1, {{100, 50, 88}, {107, 50, 60}}},
         {"nul is skipped", Units({'a', 0, 'b'}), 0, 1, 0, 1, 1, {{100, 50, 65}, {107, 50, 66}}},
-        {"high unit advances", Units({'a', 200, 'b'}), 0, 1, 0, 1, 1, {{100, 50, 65}, {114, 50, 66}}},
-        {"top of range", Units({159, 160}), 0, 1, 0, 1, 1, {{100, 50, 127}}},
+        {"control character advances", Units({'a', 9, 'b'}), 0, 1, 0, 1, 1, {{100, 50, 65}, {114, 50, 66}}},
+        {"game symbols meet Latin-1", Units({159, 160, 200}), 0, 1, 0, 1, 1,
+         {{100, 50, 127}, {107, 50, 128}, {114, 50, 168}}},
+        {"Latin, Cyrillic, euro", Units({0xE9, 0x416, 0x20AC}), 0, 1, 0, 1, 1,
+         {{100, 50, 201}, {107, 50, 374}, {114, 50, 459}}},
+        // The box (frame 95, code 127) stands for what the font lacks.
+        {"no glyph draws the box", Units({'a', 0x0180, 'b'}), 0, 1, 0, 1, 1,
+         {{100, 50, 65}, {107, 50, 95}, {114, 50, 66}}},
+        {"lone surrogates draw boxes", Units({0xD800, 'b', 0xDC00}), 0, 1, 0, 1, 1,
+         {{100, 50, 95}, {107, 50, 66}, {114, 50, 95}}},
+        {"surrogate pair is one box", Units({'a', 0xD83D, 0xDE00, 'b'}), 0, 1, 0, 1, 1,
+         {{100, 50, 65}, {107, 50, 95}, {114, 50, 66}}},
+        {"high surrogate at the end", Units({'a', 0xDBFF}), 0, 1, 0, 1, 1, {{100, 50, 65}, {107, 50, 95}}},
         {"size scales advance", String("ab"), 0, 1, 0, 2, 1, {{100, 50, 65}, {114, 50, 66}}},
         {"rotated 90 goes up", String("abc"), 0, 1, 90, 1, 1, {{100, 50, 65}, {100, 43, 66}, {100, 36, 67}}},
         {"rotated 90 line break", String("a\\nb"), 0, 1, 90, 1, 1, {{100, 50, 65}, {110, 50, 66}}},
@@ -198,6 +210,35 @@ TEST_P(TextLayout, GlyphPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextLayout, ::testing::Range(0, (int)TextCases().size()));
+
+// The font's frames, counted by hand: codes 32..0x17F are frames 0..351,
+// Cyrillic U+0400..U+045F 352..447, Ґ ґ 448 and 449, then – — ‘ ’ ‚ “ ” „ … € №
+// are 450..460.
+TEST(GlyphSet, CodePointsMapToTheirFrames) {
+    const struct {
+        long code;
+        int frame;
+    } cases[] = {
+        {0x20, 0},      {'A', 33},      {0x7E, 94},     {0x7F, 95},     {0x9F, 127},    {0xA0, 128},
+        {0xE9, 201},    {0xFF, 223},    {0x100, 224},   {0x17F, 351},   {0x400, 352},   {0x416, 374},
+        {0x44F, 431},   {0x45F, 447},   {0x490, 448},   {0x491, 449},   {0x2013, 450},  {0x2014, 451},
+        {0x2018, 452},  {0x201A, 454},  {0x201C, 455},  {0x201E, 457},  {0x2026, 458},  {0x20AC, 459},
+        {0x2116, 460},
+        {0, -1},        {0x1F, -1},     {0x180, -1},    {0x3FF, -1},    {0x460, -1},    {0x48F, -1},
+        {0x492, -1},    {0x2012, -1},   {0x2015, -1},   {0x201B, -1},   {0x2027, -1},   {0x20AB, -1},
+        {0x2117, -1},   {0xD800, -1},   {0xDFFF, -1},   {0x1F600, -1},
+    };
+    EXPECT_EQ(glyphset::kFrameCount, 461);
+    EXPECT_EQ(glyphset::kNoGlyph, -1);
+    EXPECT_EQ(glyphset::kBoxFrame, 95);
+    for (const auto& c : cases) {
+        EXPECT_EQ(glyphset::FrameOf(c.code), c.frame) << std::hex << "U+" << c.code;
+        if (c.frame >= 0) EXPECT_EQ(glyphset::CodeOf(c.frame), c.code) << std::hex << "U+" << c.code;
+    }
+    EXPECT_EQ(glyphset::CodeOf(-1), -1);
+    EXPECT_EQ(glyphset::CodeOf(461), -1);
+    for (int f = 0; f < glyphset::kFrameCount; ++f) EXPECT_EQ(glyphset::FrameOf(glyphset::CodeOf(f)), f);
+}
 
 namespace {
 

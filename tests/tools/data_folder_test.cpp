@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/glyph_set.h"
 #include "tests/scratch.h"
 
 namespace {
@@ -72,7 +73,7 @@ const SheetCase kSheets[] = {
     {"common/icons", 32, 32, 16},        {"common/Buttons", 64, 64, 16},
     {"common/dpad", 32, 32, 16},         {"common/icade", 64, 64, 2},
     {"common/NembLogo", 256, 256, 1},    {"common/Testcard_Circle", 256, 256, 1},
-    {"fonts/editundo", 16, 16, 128},     {"logo", 256, 128, 1},
+    {"fonts/editundo", 16, 16, 512},     {"logo", 256, 128, 1},
     {"parts", 8, 8, 16},                 {"BadgesA", 64, 64, 64},
     {"pegs", 64, 64, 16},                {"body", 128, 128, 64},
     {"hat", 128, 128, 64},               {"top", 128, 128, 64},
@@ -381,6 +382,134 @@ TEST(GameFont, GlyphsAreAllDifferent) {
   for (size_t a = 0; a < cells.size(); ++a)
     for (size_t b = a + 1; b < cells.size(); ++b)
       EXPECT_NE(cells[a], cells[b]) << "codes " << a + 33 << " and " << b + 33;
+}
+
+// FNV-1a of the first 128 frames of the game font sheet at scales 1, 2 and 4
+// (the whole first eight rows of 16 cells: 256 by 128 pixels at scale 1,
+// RGBA as stored), recorded by hand from the generator's output when the
+// font held only codes 32..159. The glyphs of ASCII, the box and the game's
+// symbols must stay pixel for pixel as they were.
+TEST(GameFont, FirstHundredTwentyEightFramesArePixelIdentical) {
+  const uint64_t kRecorded[3] = {0xe1e7f4c4524ab56dull, 0x80d3c5f9a09c7c7bull,
+                                 0x94b9565a16b248e3ull};
+  const int scales[3] = {1, 2, 4};
+  for (int i = 0; i < 3; ++i) {
+    const int scale = scales[i];
+    Picture p = load(scaled("fonts/editundo", scale));
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.comp, 4);
+    ASSERT_EQ(p.w, 256 * scale) << "16 cells to a row keep the old frames in place";
+    ASSERT_GE(p.h, 128 * scale);
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < 128 * scale; ++y)
+      for (int x = 0; x < 256 * scale; ++x)
+        for (int c = 0; c < 4; ++c) {
+          h ^= p.at(x, y)[c];
+          h *= 1099511628211ull;
+        }
+    EXPECT_EQ(h, kRecorded[i]) << "scale " << scale;
+  }
+}
+
+// Every character of the font has ink at every scale, save the two spaces.
+TEST(GameFont, EveryCharacterHasInkAtEveryScale) {
+  for (int scale : {1, 2, 4}) {
+    SCOPED_TRACE(scale);
+    Picture p = load(scaled("fonts/editundo", scale));
+    ASSERT_TRUE(p.ok());
+    const int cs = 16 * scale;
+    std::vector<std::pair<int, int>> o;
+    ASSERT_TRUE(frame_origins(p.w, p.h, cs, cs, glyphset::kFrameCount, &o));
+    for (int f = 0; f < glyphset::kFrameCount; ++f) {
+      const long code = glyphset::CodeOf(f);
+      const bool blank = code == 0x20 || code == 0xA0;
+      EXPECT_EQ(ink_box(p, o[f].first, o[f].second, cs, cs).empty(), blank)
+          << "frame " << f << " U+" << std::hex << code;
+    }
+  }
+}
+
+// An accented letter is its base letter, unmoved, plus a mark: over small
+// letters in rows 0..1 (ring -1..1; tilde and breve -1..0, a row clear of
+// the letter), over capitals and ascenders in rows -2..-1 (ring -3..-1;
+// tilde and breve -3..-2), below the baseline in rows 7..8. Cell rows are
+// glyph rows + 4.
+TEST(GameFont, MarksSitBesideAnUnmovedBaseLetter) {
+  struct Case {
+    long code, base;
+    int mark_top, mark_bottom;  // glyph rows that hold the mark
+  };
+  const Case cases[] = {
+      {0x00E9, 'e', 0, 1},     {0x00EB, 'e', 0, 0},     {0x00E5, 'a', -1, 1},
+      {0x00C9, 'E', -2, -1},   {0x00C4, 'A', -2, -2},   {0x00C5, 'A', -3, -1},
+      {0x0160, 'S', -2, -1},   {0x017C, 'z', 0, 0},     {0x0125, 'h', -2, -1},
+      {0x00E7, 'c', 7, 8},     {0x0104, 'A', 7, 8},     {0x015F, 's', 7, 8},
+      {0x0150, 'O', -2, -1},   {0x0419, 0x0418, -3, -2}, {0x0439, 0x0438, -1, 0},
+      {0x00D1, 'N', -3, -2},   {0x00F1, 'n', -1, 0},    {0x011F, 'g', -1, 0},
+      {0x0130, 'I', -2, -2},   {0x00ED, 0x0131, 0, 1},  {0x0457, 0x0131, 0, 0},
+  };
+  for (int scale : {1, 2, 4}) {
+    Picture p = load(scaled("fonts/editundo", scale));
+    ASSERT_TRUE(p.ok());
+    const int cs = 16 * scale;
+    std::vector<std::pair<int, int>> o;
+    ASSERT_TRUE(frame_origins(p.w, p.h, cs, cs, glyphset::kFrameCount, &o));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "U+" << std::hex << c.code << " scale " << std::dec << scale);
+      const auto& a = o[glyphset::FrameOf(c.code)];
+      const auto& b = o[glyphset::FrameOf(c.base)];
+      // The cell rows away from the mark and its dark edge are the base
+      // letter's, unchanged.
+      const bool above = c.mark_top < 7;
+      const int y0 = above ? c.mark_bottom + 6 : 0, y1 = above ? 16 : c.mark_top + 3;
+      for (int y = y0 * scale; y < y1 * scale; ++y)
+        for (int x = 0; x < cs; ++x)
+          ASSERT_EQ(std::memcmp(p.at(a.first + x, a.second + y), p.at(b.first + x, b.second + y), 4), 0)
+              << "x " << x << " y " << y;
+      // The mark is in its rows and nowhere above or below them.
+      InkBox mark = ink_box(p, a.first, a.second + (c.mark_top + 4) * scale, cs,
+                            (c.mark_bottom - c.mark_top + 1) * scale);
+      EXPECT_FALSE(mark.empty());
+      if (above) {
+        EXPECT_TRUE(ink_box(p, a.first, a.second, cs, (c.mark_top + 4) * scale).empty());
+      } else {
+        EXPECT_TRUE(ink_box(p, a.first, a.second + (c.mark_bottom + 5) * scale, cs,
+                            cs - (c.mark_bottom + 5) * scale).empty());
+      }
+    }
+  }
+}
+
+// No two characters look the same, except these true look-alikes: Cyrillic
+// letters drawn as their Latin twins, Ð and Đ, the soft hyphen and the
+// hyphen, and Latin-1 symbols the game's own symbols already show (the
+// cross of 136 is the multiplication sign).
+TEST(GameFont, CharactersAreAllDifferentButTrueLookAlikes) {
+  const long kLookAlikes[][2] = {
+      {'A', 0x0410}, {'B', 0x0412}, {'E', 0x0415}, {'K', 0x041A}, {'M', 0x041C},
+      {'H', 0x041D}, {'O', 0x041E}, {'P', 0x0420}, {'C', 0x0421}, {'T', 0x0422},
+      {'X', 0x0425}, {'a', 0x0430}, {'e', 0x0435}, {'o', 0x043E}, {'p', 0x0440},
+      {'c', 0x0441}, {'y', 0x0443}, {'x', 0x0445}, {'S', 0x0405}, {'I', 0x0406},
+      {'J', 0x0408}, {'s', 0x0455}, {'i', 0x0456}, {'j', 0x0458},
+      {0x00C8, 0x0400}, {0x00CB, 0x0401}, {0x00CF, 0x0407}, {0x00E8, 0x0450},
+      {0x00EB, 0x0451}, {0x00EF, 0x0457}, {0x00D0, 0x0110}, {'-', 0x00AD},
+      {156, 0x00A7}, {157, 0x00B0}, {155, 0x00B1}, {154, 0x00F7}, {136, 0x00D7},
+  };
+  auto listed = [&](long a, long b) {
+    for (const auto& l : kLookAlikes)
+      if ((l[0] == a && l[1] == b) || (l[0] == b && l[1] == a)) return true;
+    return false;
+  };
+  Picture p = load(scaled("fonts/editundo", 1));
+  ASSERT_TRUE(p.ok());
+  std::vector<std::vector<uint8_t>> cells;
+  for (int f = 0; f < glyphset::kFrameCount; ++f) cells.push_back(frame_pixels(p, 16, 16, f, true));
+  for (int a = 0; a < glyphset::kFrameCount; ++a)
+    for (int b = a + 1; b < glyphset::kFrameCount; ++b) {
+      const long ca = glyphset::CodeOf(a), cb = glyphset::CodeOf(b);
+      if (ca == 0x20 || cb == 0x20) continue;  // the spaces are tested for no ink
+      EXPECT_EQ(cells[a] == cells[b], listed(ca, cb)) << std::hex << "U+" << ca << " and U+" << cb;
+    }
 }
 
 TEST(DefaultFont, StripOf96FramesWithEmptyPadColumns) {

@@ -29,9 +29,12 @@ void paint_title(cairo_t* cr, int frame);      // 256 by 128
 void paint_part(cairo_t* cr, int frame);       // 8 by 8
 void paint_badge(cairo_t* cr, int frame);      // 64 by 64
 
-// Fonts: one 16 by 16 cell of the game font (codes 32 + frame), and one
-// frame of the framework's default font strip (9 by 11, code 32 + frame).
+// Fonts: one 16 by 16 cell of the game font (the character
+// glyphset::CodeOf(frame); blank past the last one), and one frame of the
+// framework's default font strip (9 by 11, code 32 + frame).
 void paint_font_cell(cairo_t* cr, int frame);
+// Frames of the game font sheet: 16 to a row, 32 rows.
+constexpr int kFontSheetFrames = 512;
 void paint_default_font_frame(cairo_t* cr, int frame);
 
 }  // namespace assetgen

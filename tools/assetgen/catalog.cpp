@@ -1,5 +1,6 @@
 #include "tools/assetgen/catalog.h"
 
+#include "framework/glyph_set.h"
 #include "tools/assetgen/art.h"
 
 namespace assetgen {
@@ -12,7 +13,12 @@ const std::vector<ImageEntry>& image_catalog() {
       {"common/icade", {64, 64, 2}, paint_icade, true},
       {"common/NembLogo", {256, 256, 1}, paint_studio_logo, true},
       {"common/Testcard_Circle", {256, 256, 1}, paint_testcard, true},
-      {"fonts/editundo", {16, 16, 128}, paint_font_cell, true},
+      // 16 columns, so the first 128 frames (codes 32..159) keep their place
+      // as the sheet grows downwards, and blank frames after the last glyph up
+      // to a power-of-two height (512 units): the texture coordinates of every
+      // glyph then stay exact binary fractions, a power of two apart from
+      // those of the 128-frame sheet, and the GPU samples the same texels.
+      {"fonts/editundo", {16, 16, kFontSheetFrames, 16}, paint_font_cell, true},
       {"logo", {256, 128, 1}, paint_title, true},
       {"parts", {8, 8, 16}, paint_part, true},
       {"BadgesA", {64, 64, 64}, paint_badge, true},
