@@ -303,9 +303,7 @@ int c_MyApp::p_PauseMenu() {
     p_SetCol(50.0f, 250.0f, 50.0f, 1.0f);
     if (p_Button(97, soundX, sideY, m_Settings[5] == 0 ? 5 : 4) == 1 && m_TouchLatch == 0) {
         m_TouchLatch = 1;
-        int mode = 1 - m_Settings[5];
-        if (mode < 0 || mode > 1) mode = 0;
-        m_Settings[5] = mode;
+        m_Settings[5] = zorbel_SoundToggled(m_Settings[5]);
         p_PlaySFX(98, 1.0f, 0.5f, 0.0f);
     }
     if (m_PauseSel == 1) {
@@ -313,7 +311,7 @@ int c_MyApp::p_PauseMenu() {
         if (m_KeyLatch == 0) {
             if (p_PlayKey(10)) {
                 m_KeyLatch = 1;
-                m_Settings[5] = (int)(((unsigned)m_Settings[5] + 1u) % 4u);
+                m_Settings[5] = zorbel_SoundToggled(m_Settings[5]);
                 p_PlaySFX(98, 1.0f, 0.5f, 0.0f);
             } else if (p_PlayKey(3) || p_PlayKey(8)) {
                 m_KeyLatch = 1;
@@ -353,8 +351,7 @@ int c_MyApp::p_LoadGame() {
 }
 
 int c_MyApp::p_PlaySFX(int sound, float rate, float volume, float pan) {
-    const int mode = m_Settings[5];
-    if (mode != 1 && mode != 2) return 0;
+    if (m_Settings[5] != 1) return 0;
     m_SfxChan = (m_SfxChan + 1) % 24;
     if (m_SfxChan < 0) m_SfxChan += 24;
     const int channel = m_ChanMap[m_SfxChan];

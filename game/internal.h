@@ -23,6 +23,13 @@ inline int zorbel_WrapMul(int a, int b) { return (int)((unsigned)a * (unsigned)b
 // A scale factor that positions may be divided by.
 inline bool zorbel_UsableScale(float s) { return s > 0.0f && std::isfinite(s); }
 
+// The sound setting (m_Settings[5]) is 1 (sound on) or 0 (off). A value
+// read from a state file is taken by what it sounded like: 1 and 2 played
+// the effects and mean on, anything else was silent and means off.
+inline int zorbel_SoundSetting(int stored) { return stored == 1 || stored == 2 ? 1 : 0; }
+// The setting after the sound button is worked (mouse, keys or controller).
+inline int zorbel_SoundToggled(int setting) { return 1 - zorbel_SoundSetting(setting); }
+
 // Score lists (savedata.cpp). A finished game of a difficulty (1 to 3) goes
 // into the best list below any equal score (when it beats one of the ten)
 // and becomes the newest recent score. `scores` is the 60 saved entries:

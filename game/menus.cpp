@@ -64,9 +64,7 @@ int c_MyApp::p_Menu() {
         }
         int frame = m_Settings[5] != 0 ? 4 : 5;
         if (p_Button(97, bx, by, frame) && m_TouchLatch == 0) {
-            int v = 1 - m_Settings[5];
-            if (v != 0 && v != 1) v = 0;
-            m_Settings[5] = v;
+            m_Settings[5] = zorbel_SoundToggled(m_Settings[5]);
             m_TouchLatch = 1;
             p_PlaySFX(98, 1, 0.5f, 0);
         }

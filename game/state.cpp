@@ -83,6 +83,7 @@ int c_MyApp::p_OnCreate() {
     m_Settings[5] = 1;
     for (int n = 0; n <= 30; ++n) m_Scores[n] = 0;
     p_Load();
+    m_Settings[5] = zorbel_SoundSetting(m_Settings[5]);
     for (int n = 0; n <= 32; ++n) m_ChanMap[n] = n;
     m_PadFocus = 4;
     m_PossibleCodes = kZorbelCodeCount;

@@ -20,38 +20,8 @@
 namespace {
 
 
-// UTF-16 name to the UTF-8 bytes the file system takes. Surrogate pairs
-// become one four-byte sequence; a lone surrogate is encoded as it stands.
-// False for a name with a NUL unit, which no file can have.
-bool ToFileName(const String& s, std::string* out) {
-    out->clear();
-    int n = s.Length();
-    for (int i = 0; i < n; ++i) {
-        unsigned c = (unsigned)s[i];
-        if (c == 0) return false;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && (unsigned)s[i + 1] >= 0xDC00 &&
-            (unsigned)s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + ((unsigned)s[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (c < 0x80) {
-            out->push_back(char(c));
-        } else if (c < 0x800) {
-            out->push_back(char(0xC0 | (c >> 6)));
-            out->push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out->push_back(char(0xE0 | (c >> 12)));
-            out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out->push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out->push_back(char(0xF0 | (c >> 18)));
-            out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out->push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return true;
-}
+// A name's text to the bytes the file system takes (bb_path_bytes).
+bool ToFileName(const String& s, std::string* out) { return bb_path_bytes(s, out); }
 
 bool WriteAll(int fd, const unsigned char* p, size_t n) {
     while (n > 0) {
@@ -71,12 +41,35 @@ bool WriteAll(int fd, const unsigned char* p, size_t n) {
 
 String BBGame::PathToFilePath(String) { return String(); }
 
+namespace {
+
+// A data file that cannot be opened because the data folder itself is gone
+// (deleted under the running game, or its start folder with it): said once
+// on standard error, as every picture and sound loaded from then on will be
+// missing.
+void NoteDataFolderGone(const String& path) {
+    static bool reported = false;
+    if (reported || !path.StartsWith(String("gorvan://data/"))) return;
+    const BBHostLocations& at = bb_locations();
+    struct stat st;
+    if (::stat(at.dataDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    reported = true;
+    const std::string& name = at.dataDirName.empty() ? at.dataDir : at.dataDirName;
+    std::fprintf(stderr, "zorbel: the data folder %s is gone; pictures and sounds cannot be loaded any more\n",
+                 name.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
 FILE* BBGame::OpenFile(String path, String mode) {
     String file = PathToFilePath(path);
     if (file.Length() == 0) return nullptr;
     std::string name, m;
     if (!ToFileName(file, &name) || !ToFileName(mode, &m)) return nullptr;
-    return std::fopen(name.c_str(), m.c_str());
+    FILE* f = std::fopen(name.c_str(), m.c_str());
+    if (!f) NoteDataFolderGone(path);
+    return f;
 }
 
 unsigned char* BBGame::LoadData(String path, int* length) {
@@ -562,8 +555,9 @@ String bb_data_FixDataPath(String path) {
 
 namespace {
 // A file inside a folder of the locations ("./data" + "a.png" ->
-// "./data/a.png"). The folder's UTF-8 name is decoded once per folder; the
-// file system gets the same bytes back when the path is opened.
+// "./data/a.png"). The folder's name is decoded once per folder
+// (bb_path_text, whatever its bytes); the file system gets the same bytes
+// back when the path is opened.
 String FolderPath(const std::string& folder, const String& rest) {
     static std::string lastFolder[2];
     static String lastText[2];
@@ -571,8 +565,7 @@ String FolderPath(const std::string& folder, const String& rest) {
     if (slot < 0) {
         slot = lastFolder[0].empty() ? 0 : 1;
         lastFolder[slot] = folder;
-        lastText[slot] = String::Load(reinterpret_cast<const unsigned char*>(folder.data()),
-                                      int(folder.size()));
+        lastText[slot] = bb_path_text(folder);
     }
     return lastText[slot] + String("/") + rest;
 }

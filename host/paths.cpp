@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -53,6 +54,56 @@ std::string ReadExecutableLink() {
 
 }  // namespace
 
+const char* const kBBGameDataFiles[] = {
+    "vexa_font.png",      "common/icons.png", "common/Buttons.png", "fonts/editundo.png",
+    "logo.png",           "pegs.png",         "body.png",           "hat.png",
+    "top.png",            "pants.png",        "shoes.png",          nullptr,
+};
+
+std::vector<std::string> bb_missing_game_data(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (const char* const* f = kBBGameDataFiles; *f; ++f) {
+        const std::string name = *f;
+        const size_t slash = name.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string sub = name.substr(0, slash + 1);
+            if (!IsFolder(folder + "/" + sub)) {
+                bool listed = false;
+                for (const std::string& m : missing) listed = listed || m == sub;
+                if (!listed) missing.push_back(sub);
+                continue;
+            }
+        }
+        struct stat st;
+        if (::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) missing.push_back(name);
+    }
+    return missing;
+}
+
+namespace {
+
+// The nearest path at or above `path` that exists or cannot be looked at
+// ("" when none); `err` is 0 when it exists (then `st` describes it),
+// otherwise the reason it cannot be looked at.
+std::string NearestExisting(std::string path, struct stat* st, int* err) {
+    while (!path.empty()) {
+        if (::stat(path.c_str(), st) == 0) {
+            *err = 0;
+            return path;
+        }
+        if (errno != ENOENT && errno != ENOTDIR) {
+            *err = errno;
+            return path;
+        }
+        const std::string parent = Parent(path);
+        if (parent == path) break;
+        path = parent;
+    }
+    return std::string();
+}
+
+}  // namespace
+
 std::string BBHostLocations::StateFile() const { return stateDir + "/" + kStateName; }
 
 BBHostLocations bb_build_folder_locations() {
@@ -94,7 +145,7 @@ bool bb_choose_locations_from(const BBLocationInputs& in, BBHostLocations* out,
     std::string installed = bb_installed_data_dir(in.executable);
     if (installed.empty()) return false;
     if (tried) tried->push_back(installed);
-    if (!IsFolder(installed)) return false;
+    if (!IsFolder(installed) || !bb_missing_game_data(installed).empty()) return false;
     BBHostLocations l;
     l.dataDir = installed;
     l.installed = true;
@@ -107,8 +158,7 @@ bool bb_choose_locations_from(const BBLocationInputs& in, BBHostLocations* out,
 }
 
 bool bb_start_folder_has_game_data() {
-    struct stat st;
-    return IsFolder("./data") && ::stat("./data/vexa_font.png", &st) == 0 && S_ISREG(st.st_mode);
+    return IsFolder("./data") && bb_missing_game_data("./data").empty();
 }
 
 bool bb_choose_locations(const char* argv0, BBHostLocations* out, std::vector<std::string>* tried) {
@@ -133,8 +183,92 @@ bool bb_choose_locations(const char* argv0, BBHostLocations* out, std::vector<st
     if (tried && !tried->empty() && ::getcwd(cwd, sizeof cwd)) {
         std::string here = cwd;
         (*tried)[0] = (here == "/" ? std::string() : here) + "/data";
+        if (found && !out->installed) out->dataDirName = (*tried)[0];
     }
     return found;
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence at p (n bytes left), or 0.
+int SequenceLength(const unsigned char* p, size_t n) {
+    auto cont = [&](size_t i, unsigned lo, unsigned hi) { return i < n && p[i] >= lo && p[i] <= hi; };
+    const unsigned c = p[0];
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(1, 0x80, 0xBF) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(1, lo, hi) && cont(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(1, lo, hi) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+String bb_path_text(const std::string& bytes) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    std::vector<String::Char> units;
+    units.reserve(n);
+    for (size_t i = 0; i < n;) {
+        const int len = SequenceLength(p + i, n - i);
+        unsigned c = p[i];
+        switch (len) {
+        case 0: units.push_back(String::Char(0xDC00 + c)); i += 1; continue;
+        case 1: break;
+        case 2: c = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu); break;
+        case 3: c = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu); break;
+        default:
+            c = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+            break;
+        }
+        i += size_t(len);
+        if (c >= 0x10000) {
+            units.push_back(String::Char(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(String::Char(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(String::Char(c));
+        }
+    }
+    return String(units.data(), int(units.size()));
+}
+
+bool bb_path_bytes(const String& s, std::string* out) {
+    out->clear();
+    const int n = s.Length();
+    for (int i = 0; i < n; ++i) {
+        unsigned c = (unsigned)s[i];
+        if (c == 0) return false;
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            out->push_back(char(c - 0xDC00));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && (unsigned)s[i + 1] >= 0xDC00 &&
+            (unsigned)s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + ((unsigned)s[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out->push_back(char(c));
+        } else if (c < 0x800) {
+            out->push_back(char(0xC0 | (c >> 6)));
+            out->push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out->push_back(char(0xE0 | (c >> 12)));
+            out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out->push_back(char(0xF0 | (c >> 18)));
+            out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return true;
 }
 
 const BBHostLocations& bb_locations() { return Current(); }
@@ -142,6 +276,19 @@ const BBHostLocations& bb_locations() { return Current(); }
 void bb_set_locations(const BBHostLocations& locations) { Current() = locations; }
 
 std::string bb_state_file_for_reading() { return Current().StateFile(); }
+
+std::string bb_state_folder_problem() {
+    const std::string& folder = Current().stateDir;
+    if (folder == "." || IsFolder(folder)) return std::string();
+    struct stat st;
+    int err = 0;
+    const std::string at = NearestExisting(folder, &st, &err);
+    if (at.empty()) return std::string();
+    if (err != 0) return at + ": " + std::strerror(err);
+    if (!S_ISDIR(st.st_mode)) return at + ": " + std::strerror(ENOTDIR);
+    if (::access(at.c_str(), W_OK | X_OK) != 0) return at + ": " + std::strerror(errno);
+    return std::string();
+}
 
 std::string bb_state_file_for_writing() {
     const BBHostLocations& l = Current();

@@ -17,10 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/string.h"
+
 struct BBHostLocations {
     std::string dataDir;   // "./data" or an absolute folder, no trailing '/'
     std::string stateDir;  // folder of the state file: "." or the data home's "zorbel"
     bool installed = false;
+    // The data folder's full name for messages ("" when dataDir is that).
+    std::string dataDirName;
     // The state file's path: stateDir + "/.gorvanstate".
     std::string StateFile() const;
 };
@@ -44,17 +48,36 @@ std::string bb_installed_data_dir(const std::string& executable);
 // otherwise $HOME/.local/share; "" when neither is usable.
 std::string bb_user_data_home(const char* xdgDataHome, const char* home);
 
-// The choice from given inputs. False when no data folder exists; `tried`
-// then lists the folders looked at, in order.
+// The files the game cannot run without, relative to its data folder: the
+// framework's default font, the buttons and icons of every screen, the font
+// of the texts and score lists, the title and the playing pieces. Null-ended.
+extern const char* const kBBGameDataFiles[];
+// What `folder` lacks of kBBGameDataFiles: a missing sub-folder once, as
+// "common/", otherwise each missing file. Empty when it holds them all.
+std::vector<std::string> bb_missing_game_data(const std::string& folder);
+
+// The choice from given inputs. False when no folder holds the game's data
+// (bb_missing_game_data); `tried` then lists the folders looked at, in order.
 bool bb_choose_locations_from(const BBLocationInputs& in, BBHostLocations* out,
                               std::vector<std::string>* tried);
-// True when the start folder's "data" holds the game's data (its default
-// font, which every start loads), so that an unrelated "data" folder, such as
+// True when the start folder's "data" holds the game's data (all of
+// kBBGameDataFiles), so that an unrelated or partial "data" folder, such as
 // one in the home folder an installed game is started from, is passed over.
 bool bb_start_folder_has_game_data();
 // The choice made for this process: its start folder, its executable
 // (/proc/self/exe, or argv0 when that cannot be read) and its environment.
 bool bb_choose_locations(const char* argv0, BBHostLocations* out, std::vector<std::string>* tried);
+
+// File names are bytes, not always UTF-8 (a Latin-1 home folder). A name's
+// text: UTF-8 sequences decode as usual, and each byte that starts no valid
+// sequence becomes the lone unit 0xDC00 + byte (0xDC80..0xDCFF), which no
+// decoded text holds otherwise.
+String bb_path_text(const std::string& bytes);
+// The bytes of a name's text: those lone units become their byte again,
+// everything else is UTF-8 (surrogate pairs as one four-byte sequence), so
+// bb_path_bytes(bb_path_text(b)) == b. False for a text with a NUL unit,
+// which no file name can hold.
+bool bb_path_bytes(const String& text, std::string* out);
 
 // The locations in force (the build-folder choice until set).
 const BBHostLocations& bb_locations();
@@ -62,6 +85,12 @@ void bb_set_locations(const BBHostLocations& locations);
 
 // The state file's path for reading.
 std::string bb_state_file_for_reading();
+// Why the state file's folder could not be made, without making it: "" when
+// it exists or its nearest existing parent is a folder this process may
+// write in; otherwise the path in the way and the reason
+// ("/a/file: Not a directory").
+std::string bb_state_folder_problem();
+
 // The state file's path for writing: creates its folder first when it is
 // missing (each new folder owner-only, 0700); "" when that fails.
 std::string bb_state_file_for_writing();

@@ -1,10 +1,17 @@
 // Process start: the window, the host and the runtime.
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -68,18 +75,109 @@ void HandleCommandLine(int argc, const char** argv) {
     std::exit(2);
 }
 
-// The data folder and the state file's place; without a data folder the
-// game cannot show anything, so it says where it looked and stops.
+// The data folder and the state file's place; without the game's data the
+// game cannot show anything, so it says where it looked, what each folder
+// lacks, and stops. So it does when an installed game's scores could never
+// be kept: their folder cannot be made.
 void FindLocations(const char* argv0) {
     BBHostLocations at;
     std::vector<std::string> tried;
     if (!bb_choose_locations(argv0, &at, &tried)) {
         std::fprintf(stderr, "zorbel: cannot find the game's data folder. Looked in:\n");
-        for (const std::string& folder : tried) std::fprintf(stderr, "  %s\n", folder.c_str());
+        for (const std::string& folder : tried) {
+            std::vector<std::string> missing = bb_missing_game_data(folder);
+            struct stat st;
+            if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || missing.empty()) {
+                std::fprintf(stderr, "  %s\n", folder.c_str());
+                continue;
+            }
+            std::string list;
+            for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+            std::fprintf(stderr, "  %s, which lacks %s\n", folder.c_str(), list.c_str());
+        }
         std::exit(1);
     }
     bb_set_locations(at);
+    const std::string problem = bb_state_folder_problem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "zorbel: cannot make the folder for the scores, %s: %s\n", at.stateDir.c_str(),
+                     problem.c_str());
+        std::exit(1);
+    }
 }
+
+// GLFW's last error, for the start-up messages.
+std::string gGlfwError;
+void NoteGlfwError(int, const char* text) { gGlfwError = text ? text : ""; }
+
+std::string Variable(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v) return std::string(name) + " is not set";
+    return std::string(name) + " is '" + v + "'";
+}
+
+// No display or no window: the reason GLFW gave and the variables that
+// choose the display.
+[[noreturn]] void CannotOpen(const char* what) {
+    std::fprintf(stderr, "zorbel: %s: %s (%s, %s)\n", what,
+                 gGlfwError.empty() ? "no reason given" : gGlfwError.c_str(), Variable("DISPLAY").c_str(),
+                 Variable("WAYLAND_DISPLAY").c_str());
+    std::exit(1);
+}
+
+// The X server went away (a logout): Xlib calls this and ends the process
+// when it returns, so the game is saved and ended from here. Nothing may
+// touch the display any more; the window is left to the process's end.
+int OnDisplayLost(Display*) {
+    static bool lost = false;
+    if (lost) std::_Exit(0);  // the save below ran already
+    lost = true;
+    ++BBGlfwWindow::eventDepth;  // keeps the exit from closing the window
+    std::fprintf(stderr, "zorbel: the connection to the display was lost (%s); saving and ending\n",
+                 Variable("DISPLAY").c_str());
+    std::fflush(stderr);
+    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->CloseAndExit(0);
+    std::exit(0);
+}
+
+// SIGTERM and SIGHUP only set the loop's flag and write a byte to a pipe;
+// a thread of its own waits on the pipe and wakes the loop from
+// glfwWaitEvents (where a suspended game waits), which the handler itself
+// may not call.
+int gWakePipe[2] = {-1, -1};
+
+void OnEndSignal(int) {
+    const int saved = errno;
+    BBGlfwGame::endRequested = 1;
+    if (gWakePipe[1] >= 0) {
+        ssize_t n = ::write(gWakePipe[1], "x", 1);
+        (void)n;
+    }
+    errno = saved;
+}
+
+void WakeLoopOnEndSignal() {
+    char c;
+    for (;;) {
+        ssize_t n = ::read(gWakePipe[0], &c, 1);
+        if (n == 1) glfwPostEmptyEvent();
+        else if (n == 0 || errno != EINTR) return;
+    }
+}
+
+void InstallEndSignals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    if (::pipe2(gWakePipe, O_CLOEXEC) == 0) std::thread(WakeLoopOnEndSignal).detach();
+    struct sigaction sa = {};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
 // The game usually ends the process itself (the close button ends in
 // exit(0)); the window and its GL context are closed then too. Not from
 // inside a window callback, where GLFW must not be shut down (the process is
@@ -96,11 +194,9 @@ void CloseWindowAtExit() {
 GLFWwindow* BBGlfwGame::GlfwWindow() { return gWindow; }
 
 BBGorvanGame* BBGorvanGame::SetUpWindow() {
-    if (!glfwInit()) {
-        std::printf("glfwInit failed\n");
-        std::fflush(stdout);
-        std::exit(-1);
-    }
+    glfwSetErrorCallback(NoteGlfwError);
+    if (!glfwInit()) CannotOpen("no display could be opened");
+    XSetIOErrorHandler(OnDisplayLost);
     BBGlfwClock::Instance()->Reset();
 
     int desktopW = 0, desktopH = 0;
@@ -117,11 +213,7 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
     // it never flashes up in a corner first.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     gWindow = glfwCreateWindow(480, 640, "Zorbel", nullptr, nullptr);
-    if (!gWindow) {
-        std::printf("glfwOpenWindow failed\n");
-        std::fflush(stdout);
-        std::exit(-1);
-    }
+    if (!gWindow) CannotOpen("no window could be opened");
     glfwMakeContextCurrent(gWindow);
     glfwSetWindowPos(gWindow, (desktopW - 480) / 2, (desktopH - 640) / 2);
     glfwSetWindowTitle(gWindow, "Zorbel");
@@ -146,6 +238,7 @@ void BBGorvanGame::PrepareProcess(int argc, const char** argv) {
 void BBGorvanGame::Main(int argc, const char** argv) {
     KeepLargeBlocksInTheHeap();
     BBGorvanGame* game = SetUpWindow();
+    InstallEndSignals();
     try {
         bb_std_main(argc, argv);
     } catch (ThrowableObject* ex) {

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "host/glfw/glfw_host.h"
 #include "host/keys.h"
@@ -325,6 +326,15 @@ void BBGlfwGame::OnWindowClose() {
     KeyEvent(2, KEY_CLOSE);
 }
 
+volatile std::sig_atomic_t BBGlfwGame::endRequested = 0;
+
+void BBGlfwGame::CloseAndExit(int code) {
+    if (_suspended) ResumeGame();
+    OnWindowClose();
+    UpdateGame();
+    std::exit(code);
+}
+
 // ---------------------------------------------------------------------------
 // Main loop
 
@@ -339,6 +349,7 @@ void BBGlfwGame::Run() {
         w = _hostWindow;
         if (!w) return;
         w->PollEvents();
+        if (endRequested) CloseAndExit(0);
         if (!w->Opened()) return;
 
         if (w->Iconified()) {

@@ -7,6 +7,8 @@
 #ifndef ZORBEL_HOST_GLFW_GLFW_HOST_H
 #define ZORBEL_HOST_GLFW_GLFW_HOST_H
 
+#include <csignal>
+
 #include "host/host.h"
 
 struct GLFWwindow;
@@ -103,6 +105,15 @@ public:
     void OnMousePos(int x, int y);  // window units
     void OnWindowClose();  // the window stays open
 
+    // Ends the process as the window's close button does: a suspended game
+    // is resumed, then the game gets its close key and one update, in which
+    // it saves what is unsaved and ends the process (exit code 0). Exits
+    // with `code` should the game not end it.
+    [[noreturn]] void CloseAndExit(int code);
+    // Set by the end signals' handler (SIGTERM, SIGHUP); the main loop
+    // notices it within one turn and calls CloseAndExit.
+    static volatile std::sig_atomic_t endRequested;
+
     // Clock seam (see BBHostClock); null restores the default clock.
     void SetClock(BBHostClock* clock);
     BBHostClock* Clock() { return _clock; }
@@ -126,16 +137,22 @@ public:
     // Window set-up: glfwInit, desktop mode, a resizable 480 x 640 window
     // centred on the desktop and titled "Zorbel" with its OpenGL context
     // current, the clock restarted, then the host built (stored in _game and
-    // _glfwGame) with the window as its window seam. On failure prints
-    // "glfwInit failed" or "glfwOpenWindow failed" and exits with -1.
+    // _glfwGame) with the window as its window seam. When no display or no
+    // window can be opened, says so on standard error with GLFW's reason and
+    // whether DISPLAY and WAYLAND_DISPLAY are set, and exits with 1. A
+    // display lost later (the X server gone) saves the game through
+    // CloseAndExit after a message on standard error.
     // Test drivers call this and then drive the host's events themselves.
     static BBGorvanGame* SetUpWindow();
 
     // The game's command line and places, before Main: --help and --version
     // print and exit 0, anything else given prints the usage on standard
     // error and exits 2; then the data folder and the state file's place are
-    // chosen (host/paths.h), and when no data folder exists the folders
-    // tried go to standard error and the process exits with 1.
+    // chosen (host/paths.h), and when no folder holds the game's data the
+    // folders tried, with what each lacks, go to standard error and the
+    // process exits with 1; so does an installed game whose scores' folder
+    // cannot be made (named with the reason). SIGTERM and SIGHUP then end
+    // the game through the main loop, saving as the close button does.
     static void PrepareProcess(int argc, const char** argv);
 
     // SetUpWindow, bb_std_main (an escaped exception goes to Die), Run when

@@ -1,21 +1,26 @@
 // The installed game: installed with `cmake --install` into a fresh prefix,
 // and unpacked from the Debian package into a fresh root, then started from
 // an unrelated folder with its own HOME under the X display. Checked from
-// outside: the window's pictures, the state file in the data home, the start
-// folder left untouched, full screen on F11; and, without a window, the
-// command line, the missing-data message and the installed desktop files.
+// outside: the window's pictures, a won game's score in the state file in
+// the data home and in the best list after a restart, the start folder left
+// untouched, full screen on F11, a prefix under a folder name that is not
+// UTF-8; and, without a window, the command line, the start-up problems'
+// messages and the installed desktop files.
+#include "tests/game/code_player.h"
 #include "tests/game/x11_probe.h"
 #include "tests/game/text_helpers.h"
+#include "tests/scratch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,13 +34,11 @@ namespace {
 
 using zprobe::Picture;
 
-// A fresh temporary folder, removed with everything in it at the end.
+// A fresh folder in the test's scratch space, removed with everything in
+// it at the end.
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/zorbel-install-XXXXXX";
-        if (char* made = mkdtemp(pattern)) path_ = made;
-    }
+    TempDir() : path_(scratch::NewDir("install")) {}
     ~TempDir() {
         std::error_code ec;
         if (!path_.empty()) fs::remove_all(path_, ec);
@@ -81,12 +84,18 @@ int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0
 bool ShowsMenu(const Picture& p) {
     return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
 }
-// The game screen: the history strip's colour at its left end.
-bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
-// The pause panel's orange body over the strip's left end.
-bool ShowsPause(const Picture& p) {
-    zprobe::Rgb c = p.At(Px(60), Px(250));
-    return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80;
+
+// The sound button, a picture from common/icons tinted (50, 250, 50) (about
+// (45, 224, 47) on the screen), shows: the pictures were loaded.
+bool ShowsSoundButton(const Picture& p) {
+    int n = 0;
+    for (int j = 0; j < p.height; ++j) {
+        for (int i = 0; i < p.width; ++i) {
+            zprobe::Rgb c = p.At(i, j);
+            n += std::abs(c.r - 45) <= 15 && std::abs(c.g - 224) <= 15 && std::abs(c.b - 47) <= 15;
+        }
+    }
+    return n >= 20;
 }
 
 Picture Look(zprobe::Screen& screen, unsigned long win) {
@@ -95,36 +104,61 @@ Picture Look(zprobe::Screen& screen, unsigned long win) {
     return screen.Grab(win);
 }
 
-bool PressUntil(zprobe::Screen& screen, unsigned long win, const std::string& key,
-                const std::function<bool(const Picture&)>& effect) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        screen.Raise(win);
-        if (!zprobe::PressIn(win, key, 0.15)) return false;
-        if (WaitFor(3, [&] { return effect(Look(screen, win)); })) return true;
-    }
-    return false;
-}
-
-// The state text after one game quit at the default difficulty (2) before
-// any guess: settings with the game count, then an empty first block, the
-// second block's best and last score 0 and its checksum (4 x best + 4 x
-// last = 0), an empty third block.
-std::string StateAfterOneQuitGame() {
-    using texts::Repeat;
-    return "0|0|0|0|0|1|0|0|0|0|64|64|10|" + Repeat("0|", 12) + "1469|" + Repeat("0|", 9) +
-           Repeat("0|", 21) + "0|0|" + Repeat("0|", 18) + "0|" + Repeat("0|", 21);
-}
-
 bool IsEmptyFolder(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec) && fs::directory_iterator(path, ec) == fs::directory_iterator();
 }
 
+// The state text holding one won game of difficulty 1 scoring `score`, from
+// the file's rules: 25 settings (sound on, 10 and 11 at 64, 12 at 10) and
+// their checksum (sum of index x value: 5 + 640 + 704 + 120 = 1469), 8 badge
+// words and their sum, then per difficulty ten pairs of best and recent
+// score and a checksum weighting best score i by i + 4 and recent score i by
+// i + 3 (the one game is best 0 and recent 0 of difficulty 1: 4s + 3s).
+std::string StateWithOneWin(int score, const std::vector<std::string>& badges) {
+    using texts::Repeat;
+    std::string text = "0|0|0|0|0|1|0|0|0|0|64|64|10|" + Repeat("0|", 12) + "1469|";
+    long sum = 0;
+    for (const std::string& b : badges) {
+        text += b + "|";
+        sum += std::atol(b.c_str());
+    }
+    text += std::to_string(int32_t(uint32_t(sum))) + "|";
+    const std::string s = std::to_string(score);
+    text += s + "|" + s + "|" + Repeat("0|", 18) + std::to_string(7 * score) + "|";
+    return text + Repeat("0|", 21) + Repeat("0|", 21);
+}
+
+// The best list of the title menu: the right-hand panel from its heading to
+// the middle of the window, where the list of last scores starts.
+std::vector<uint32_t> BestList(const Picture& p) {
+    std::vector<uint32_t> out;
+    for (int y = Px(50); y < Px(250); ++y)
+        for (int x = Px(224); x < p.width; ++x) out.push_back(p.pixels[static_cast<size_t>(y) * p.width + x]);
+    return out;
+}
+
+// The best list once it has stopped changing (the menu slides in).
+std::vector<uint32_t> StableBestList(zprobe::Screen& screen, unsigned long win) {
+    std::vector<uint32_t> last, now;
+    WaitFor(10, [&] {
+        last.swap(now);
+        now = BestList(Look(screen, win));
+        return now == last;
+    });
+    return now;
+}
+
+// Difficulty 1 chosen on the title menu: Up from the default 2.
+void ChooseDifficultyOne(zprobe::Screen& screen, unsigned long win) {
+    EXPECT_TRUE(zplay::Player(screen, win).Press("Up", [](const Picture&) { return true; }, 0.3));
+}
+
 // Starts the installed executable from an empty start folder with the given
-// environment, shows the menu, switches to full screen and back, quits one
-// game from the pause menu, and starts it again to see the scores loaded.
-// `stateFile` is where the scores must land; `stateFolder` must be created
-// owner-only.
+// environment, shows the menu, switches to full screen and back, wins a game
+// of difficulty 1 with the keys, and starts it again to see the score in the
+// best list. `stateFolder` is where the scores must land, created
+// owner-only; `tmp` gets the outputs.
 void PlayInstalled(const std::string& exe, const TempDir& tmp, const std::vector<std::string>& env,
                    const std::string& stateFolder) {
     zprobe::Screen screen;
@@ -136,6 +170,8 @@ void PlayInstalled(const std::string& exe, const TempDir& tmp, const std::vector
     fullEnv.push_back("ALSOFT_CONF=" + tmp.File("alsoft.conf"));
     const std::string stateFile = stateFolder + "/.gorvanstate";
 
+    int score = -1;
+    std::vector<std::string> fields;
     {
         zprobe::Process game(exe, start, fullEnv, tmp.File("first.txt"));
         unsigned long win = screen.FindWindow(game.Pid(), 30);
@@ -156,20 +192,17 @@ void PlayInstalled(const std::string& exe, const TempDir& tmp, const std::vector
         ASSERT_TRUE(WaitFor(10, [&] { return ShowsMenu(Look(screen, win)); })) << "menu after F11";
         EXPECT_FALSE(fs::exists(stateFile)) << "nothing saves before a game ends";
 
-        // Enter starts a game; the pause menu's quit button (84, 152) ends it.
+        // A game of difficulty 1 won: (17 - guesses used) squared.
         ASSERT_TRUE(zprobe::Xdo("mousemove --window " + std::to_string(win) + " 5 5"));
-        ASSERT_TRUE(PressUntil(screen, win, "Return", ShowsGame)) << "Enter did not start a game";
-        ASSERT_TRUE(PressUntil(screen, win, "Escape", ShowsPause)) << "Escape did not open the pause menu";
-        zprobe::Sleep(0.5);
-        screen.Raise(win);
-        ASSERT_TRUE(zprobe::Click(win, Px(84), Px(152), 0.12));
-        std::string state;
+        const int guesses = zplay::Player(screen, win).WinGame(false);
+        ASSERT_GT(guesses, 0) << game.Output();
+        score = (17 - guesses) * (17 - guesses);
+        ASSERT_TRUE(WaitFor(20, [&] { return ShowsMenu(Look(screen, win)); })) << "menu did not return";
         ASSERT_TRUE(WaitFor(15, [&] {
-            state = zprobe::ReadFile(stateFile);
-            return !state.empty();
-        })) << "no state file in " << stateFolder << "; output:\n" << game.Output();
-        zprobe::Sleep(0.2);
-        EXPECT_EQ(zprobe::ReadFile(stateFile), StateAfterOneQuitGame());
+            fields = texts::Fields(zprobe::ReadFile(stateFile));
+            return fields.size() >= 56 && fields[35] == std::to_string(score);
+        })) << "no score " << score << " in " << stateFolder << ": " << zprobe::ReadFile(stateFile) << "\noutput:\n"
+            << game.Output();
         struct stat st;
         ASSERT_EQ(stat(stateFolder.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << "the scores' folder is the owner's alone";
@@ -179,21 +212,53 @@ void PlayInstalled(const std::string& exe, const TempDir& tmp, const std::vector
         EXPECT_EQ(game.ExitCode(), 0) << game.Output();
     }
     EXPECT_TRUE(IsEmptyFolder(start)) << "the start folder was written to";
+    // The whole file, badges as the game gave them.
+    ASSERT_GE(fields.size(), 35u);
+    const std::string state = zprobe::ReadFile(stateFile);
+    EXPECT_EQ(state, StateWithOneWin(score, std::vector<std::string>(fields.begin() + 26, fields.begin() + 34)));
 
-    // A restart reads the scores back from the data home.
+    // What the best list of difficulty 1 looks like holding that one score:
+    // the same game started on a state file written by hand.
+    const std::string reference = tmp.File("reference");
+    fs::create_directories(reference + "/zorbel");
+    std::ofstream(reference + "/zorbel/.gorvanstate") << StateWithOneWin(score, std::vector<std::string>(8, "0"));
+    std::vector<std::string> refEnv = fullEnv;
+    refEnv.push_back("XDG_DATA_HOME=" + reference);
+    std::vector<uint32_t> expected, empty;
+    {
+        zprobe::Process game(exe, start, refEnv, tmp.File("reference.txt"));
+        unsigned long win = screen.FindWindow(game.Pid(), 30);
+        ASSERT_NE(win, 0ul) << "no window for the reference; output:\n" << game.Output();
+        screen.Move(win, 1100, 0);
+        ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen, win)); })) << game.Output();
+        // Difficulty 2 has no scores: the empty list.
+        empty = StableBestList(screen, win);
+        ChooseDifficultyOne(screen, win);
+        EXPECT_TRUE(WaitFor(10, [&] {
+            expected = StableBestList(screen, win);
+            return expected != empty;
+        })) << "a list holding " << score << " looks empty";
+        screen.Close(win);
+        ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
+    }
+
+    // A restart reads the score back from the data home and shows it.
     {
         zprobe::Process game(exe, start, fullEnv, tmp.File("second.txt"));
         unsigned long win = screen.FindWindow(game.Pid(), 30);
         ASSERT_NE(win, 0ul) << "no window on restart; output:\n" << game.Output();
         screen.Move(win, 1100, 0);
-        EXPECT_TRUE(WaitFor(20, [&] { return Contains(game.Output(), "Highscore 2 Loaded"); }))
-            << game.Output();
-        EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen, win)); })) << "menu after restart";
+        ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen, win)); })) << "menu after restart";
+        EXPECT_TRUE(StableBestList(screen, win) == empty) << "difficulty 2 has no scores";
+        ChooseDifficultyOne(screen, win);
+        EXPECT_TRUE(WaitFor(10, [&] { return BestList(Look(screen, win)) == expected; }))
+            << "the best list of difficulty 1 does not show " << score;
         screen.Close(win);
         ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
         EXPECT_EQ(game.ExitCode(), 0) << game.Output();
     }
     EXPECT_TRUE(IsEmptyFolder(start)) << "the start folder was written to";
+    EXPECT_EQ(zprobe::ReadFile(stateFile), state) << "a restart without a game changes no score";
 }
 
 // PNG width and height from the IHDR chunk; false when it is not a PNG.
@@ -215,9 +280,9 @@ class Installed : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(tmp_.Path().empty()) << "no temporary folder"; }
 
-    // `cmake --install` of the build into tmp/prefix.
-    std::string InstallPrefix() {
-        std::string prefix = tmp_.File("prefix");
+    // `cmake --install` of the build into tmp/<name>.
+    std::string InstallPrefix(const std::string& name = "prefix") {
+        std::string prefix = tmp_.File(name);
         Result r = Shell(tmp_, Quote(ZORBEL_CMAKE) + " --install " + Quote(ZORBEL_BUILD_DIR) + " --prefix " + Quote(prefix));
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return prefix;
@@ -270,6 +335,86 @@ TEST_F(Installed, NoDataFolderAnywhere) {
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(IsEmptyFolder(start));
     EXPECT_FALSE(fs::exists(tmp_.File("home")));
+}
+
+// Problems that stop the game before it opens its window, named on standard
+// error with exit code 1 and nothing on standard output. All but the
+// display's own are found before the display is looked for, so they run
+// without one.
+TEST_F(Installed, StartUpProblemsAreNamed) {
+    const std::string prefix = InstallPrefix();
+    const std::string start = tmp_.File("start"), file = tmp_.File("a-file");
+    fs::create_directories(start);
+    std::ofstream(file) << "x";
+    // A prefix whose data lacks the common pictures.
+    Result cp = Shell(tmp_, "cp -a " + Quote(prefix) + " " + Quote(tmp_.File("partial")) + " && rm -r " +
+                                Quote(tmp_.File("partial/share/zorbel/data/common")));
+    ASSERT_EQ(cp.status, 0) << cp.err;
+    // An executable with no installed data, started from a folder whose
+    // "data" holds only the default font.
+    const std::string lonely = tmp_.File("lonely/bin/zorbel"), fontOnly = tmp_.File("font-only");
+    fs::create_directories(tmp_.File("lonely/bin"));
+    fs::create_directories(fontOnly + "/data");
+    fs::copy_file(prefix + "/bin/zorbel", lonely);
+    fs::copy_file(prefix + "/share/zorbel/data/vexa_font.png", fontOnly + "/data/vexa_font.png");
+
+    const std::string home = "HOME=" + Quote(tmp_.File("home")) + " ";
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    struct Case {
+        std::string name, command;
+        std::vector<std::string> err;  // expected parts of standard error
+    } cases[] = {
+        {"no display", noDisplay + home + Quote(prefix + "/bin/zorbel"),
+         {"zorbel: no display could be opened: ", "The DISPLAY environment variable is missing",
+          "(DISPLAY is not set, WAYLAND_DISPLAY is not set)\n"}},
+        {"a display nobody serves", "env -u WAYLAND_DISPLAY DISPLAY=:4097 " + home + Quote(prefix + "/bin/zorbel"),
+         {"zorbel: no display could be opened: ", "Failed to open display :4097",
+          "(DISPLAY is ':4097', WAYLAND_DISPLAY is not set)\n"}},
+        {"XDG_DATA_HOME a file", noDisplay + home + "XDG_DATA_HOME=" + Quote(file) + " " + Quote(prefix + "/bin/zorbel"),
+         {"zorbel: cannot make the folder for the scores, " + file + "/zorbel: " + file + ": Not a directory\n"}},
+        {"installed data without common/", noDisplay + home + Quote(tmp_.File("partial/bin/zorbel")),
+         {"zorbel: cannot find the game's data folder. Looked in:\n", start + "/data\n",
+          "  " + tmp_.File("partial/share/zorbel/data") + ", which lacks common/\n"}},
+        {"a start folder holding only the font", "env -C " + Quote(fontOnly) + " -u DISPLAY -u WAYLAND_DISPLAY " + home + Quote(lonely),
+         {"  " + fontOnly + "/data, which lacks common/, fonts/, logo.png, pegs.png, body.png, hat.png, top.png, "
+                            "pants.png, shoes.png\n",
+          "  " + tmp_.File("lonely/share/zorbel/data") + "\n"}},
+    };
+    for (const Case& c : cases) {
+        // A game that opened its window after all is stopped after a while.
+        Result r = Shell(tmp_, "cd " + Quote(start) + " && timeout 30 " + c.command);
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+        for (const std::string& part : c.err) EXPECT_TRUE(Contains(r.err, part)) << c.name << ": " << r.err;
+    }
+    EXPECT_TRUE(IsEmptyFolder(start));
+    EXPECT_FALSE(fs::exists(tmp_.File("home"))) << "nothing was made for the scores";
+}
+
+// A prefix and a data home under a Latin-1 folder name (bytes that are not
+// UTF-8): the game finds and loads its files, shows the menu, and saves on
+// close into the data home.
+TEST_F(Installed, PlaysUnderAFolderNameThatIsNotUtf8) {
+    const std::string prefix = InstallPrefix("caf\xe9/prefix");
+    const std::string start = tmp_.File("start"), xdg = tmp_.File("caf\xe9/data home");
+    fs::create_directories(start);
+    std::ofstream(tmp_.File("alsoft.conf")) << "drivers=wave\n\n[wave]\nfile=" << tmp_.File("sound.wav") << "\n";
+    zprobe::Screen screen;
+    ASSERT_TRUE(screen.Ok()) << screen.Error();
+    zprobe::Process game(prefix + "/bin/zorbel", start,
+                         {"HOME=" + tmp_.File("home"), "XDG_DATA_HOME=" + xdg, "ALSOFT_CONF=" + tmp_.File("alsoft.conf")},
+                         tmp_.File("latin1.txt"));
+    unsigned long win = screen.FindWindow(game.Pid(), 30);
+    ASSERT_NE(win, 0ul) << "no window; output:\n" << game.Output();
+    screen.Move(win, 1100, 0);
+    EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen, win)); })) << "no menu; output:\n" << game.Output();
+    EXPECT_TRUE(WaitFor(10, [&] { return ShowsSoundButton(Look(screen, win)); })) << "no pictures loaded";
+    screen.Close(win);
+    ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
+    EXPECT_EQ(game.ExitCode(), 0) << game.Output();
+    EXPECT_FALSE(Contains(game.Output(), "Invalid UTF-8!")) << game.Output();
+    const std::string state = zprobe::ReadFile(xdg + "/zorbel/.gorvanstate");
+    EXPECT_EQ(std::count(state.begin(), state.end(), '|'), 98) << "saved on close: " << state;
 }
 
 TEST_F(Installed, DesktopFilesIconsAndManualPage) {

@@ -1,5 +1,5 @@
 // Controls: virtual keys, the iCade, the latches, the pause button and menu,
-// the sound modes and the rotating sound channels.
+// the sound setting and the rotating sound channels.
 #include <gtest/gtest.h>
 
 #include "tests/game/driver.h"
@@ -310,34 +310,39 @@ TEST(PauseMenu, EnterOnResumeSlidesOut) {
     EXPECT_EQ(app->m_GameOverFlag, 0);
 }
 
-TEST(PauseMenu, SoundModeStepsByKeyboardAndTogglesByTouch) {
+// The speaker's frame: the first icon drawn in the sound button's green.
+float SpeakerFrame(const std::vector<DrawRecord>& recs) {
+    for (const DrawRecord& r : recs) {
+        if (r.IsImage(97) && r.r == 50.0f && r.g == 250.0f && r.b == 50.0f) return r.frame;
+    }
+    return -1.0f;
+}
+
+// The sound setting has two values whatever works the button: Enter on the
+// ringed button and a touch both switch between on (1, speaker frame 4) and
+// off (0, frame 5).
+TEST(PauseMenu, SoundButtonSwitchesBetweenOnAndOffByKeysAndTouch) {
     InGame g;
     c_MyApp* app = g.app;
     g.OpenPause();
     ASSERT_EQ(app->m_Settings[5], 1);
     g.d.Tap(kRight);
     ASSERT_EQ(app->m_PauseSel, 1);
-    for (int want : {2, 3, 0, 1, 2}) {
+    for (int want : {0, 1, 0, 1}) {
         g.d.Tap(kEnter);
         EXPECT_EQ(app->m_Settings[5], want);
         EXPECT_EQ(app->m_Paused, 1);
+        EXPECT_EQ(SpeakerFrame(g.d.Records()), want ? 4.0f : 5.0f) << "setting " << want;
     }
     g.d.Tap(kLeft);
     ASSERT_EQ(app->m_PauseSel, 0);
-    // The button shows frame 5 only in mode 0.
-    struct Mode {
-        int mode, frame, afterTouch;
-    };
-    const Mode modes[] = {{0, 5, 1}, {1, 4, 0}, {2, 4, 0}, {3, 4, 0}};
     const float soundX = 276.0f;
-    for (const Mode& m : modes) {
-        app->m_Settings[5] = m.mode;
-        g.d.Frame();
-        std::vector<DrawRecord> recs = g.d.Records();
-        EXPECT_EQ(recs.back().frame, (float)m.frame) << "mode " << m.mode;
+    for (int want : {0, 1, 0}) {
         g.d.ClickVirtual(soundX, (float)app->m_PauseY - 96);
-        EXPECT_EQ(app->m_Settings[5], m.afterTouch) << "touch in mode " << m.mode;
+        EXPECT_EQ(app->m_Settings[5], want) << "touch";
         EXPECT_EQ(app->m_Paused, 1);
+        g.d.Frame();
+        EXPECT_EQ(SpeakerFrame(g.d.Records()), want ? 4.0f : 5.0f) << "setting " << want;
     }
 }
 
@@ -375,20 +380,18 @@ TEST(SoundEffects, TwentyFiveEffectsRotateThroughTwentyFourChannels) {
     for (int ch = 24; ch < 33; ++ch) EXPECT_EQ(d.ChannelState(ch), 0);
 }
 
-TEST(SoundEffects, SilentModesPlayNothingAndDoNotRotate) {
+TEST(SoundEffects, SoundOffPlaysNothingAndDoesNotRotate) {
     GameDriver d;
     d.StartAndLoad();
     c_MyApp* app = d.App();
-    for (int mode : {0, 3, -1, 4}) {
-        for (int ch = 0; ch < 33; ++ch) bb_audio_device->StopChannel(ch);
-        app->m_Settings[5] = mode;
-        const int chan = app->m_SfxChan;
-        app->p_PlaySFX(98, 1, 1, 0);
-        EXPECT_EQ(app->m_SfxChan, chan) << "mode " << mode;
-        for (int ch = 0; ch < 33; ++ch) EXPECT_EQ(d.ChannelState(ch), 0) << "mode " << mode;
-    }
-    app->m_Settings[5] = 2;
-    const int chan = app->m_SfxChan;
+    for (int ch = 0; ch < 33; ++ch) bb_audio_device->StopChannel(ch);
+    app->m_Settings[5] = 0;
+    int chan = app->m_SfxChan;
+    app->p_PlaySFX(98, 1, 1, 0);
+    EXPECT_EQ(app->m_SfxChan, chan);
+    for (int ch = 0; ch < 33; ++ch) EXPECT_EQ(d.ChannelState(ch), 0);
+    app->m_Settings[5] = 1;
+    chan = app->m_SfxChan;
     app->p_PlaySFX(98, 1, 1, 0);
     EXPECT_EQ(app->m_SfxChan, (chan + 1) % 24);
     EXPECT_EQ(d.ChannelState(app->m_SfxChan), 1);

@@ -221,17 +221,30 @@ TEST(Menu, SoundButtonTogglesAndClicksOnlyWhenTurnedOn) {
     EXPECT_EQ(Images(d.Records(), 97, 4).size(), 1u);
 }
 
-TEST(Menu, LoadedSoundModeTwoTurnsOff) {
-    int scores[60] = {0};
-    GameDriver::Options options;
-    options.stateText = StateWith(scores, 2);
-    GameDriver d(options);
-    ToMenu(d);
-    c_MyApp* app = d.App();
-    ASSERT_EQ(app->m_Settings[5], 2);
-    EXPECT_EQ(Images(d.Records(), 97, 4).size(), 1u);
-    ClickAt(d, 180, 32);
-    EXPECT_EQ(app->m_Settings[5], 0);
+// A stored sound value outside 0 and 1 (older files could hold 2 and 3)
+// reads by what it sounded like: 2 played the effects (on), 3 and anything
+// else played nothing (off). The speaker shows it, a click plays the effect
+// only when sound is on, and one click gives the other value.
+TEST(Menu, StoredSoundValueReadsAsOnOrOff) {
+    struct Case {
+        int stored, setting;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 0}, {-1, 0}, {7, 0}};
+    for (const Case& c : cases) {
+        int scores[60] = {0};
+        GameDriver::Options options;
+        options.stateText = StateWith(scores, c.stored);
+        GameDriver d(options);
+        ToMenu(d);
+        c_MyApp* app = d.App();
+        EXPECT_EQ(app->m_Settings[5], c.setting) << "stored " << c.stored;
+        EXPECT_EQ(Images(d.Records(), 97, c.setting ? 4 : 5).size(), 1u) << "stored " << c.stored;
+        SoundLog sounds(app);
+        app->p_PlaySFX(98, 1, 0.5f, 0);
+        EXPECT_EQ(sounds.Take(), c.setting ? std::vector<int>{98} : std::vector<int>{}) << "stored " << c.stored;
+        ClickAt(d, 180, 32);
+        EXPECT_EQ(app->m_Settings[5], 1 - c.setting) << "stored " << c.stored;
+    }
 }
 
 TEST(Menu, ControllerButtonSwitchesTheICadeMapping) {

@@ -37,7 +37,11 @@ public:
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
-            if (!keepDisplay) unsetenv("DISPLAY");
+            if (!keepDisplay) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                dup2(1, 2);  // the reason goes to standard error
+            }
             std::vector<char*> argv;
             std::string prog = HOST_WINDOW_CHILD;
             argv.push_back(const_cast<char*>(prog.c_str()));
@@ -283,12 +287,14 @@ TEST(Window, TestDriversCanSetUpTheWindowAndDriveEventsAndTimeThemselves) {
     EXPECT_EQ(WEXITSTATUS(st), 0);
 }
 
-TEST(Window, NoDisplayPrintsGlfwInitFailedAndExitsWithMinusOne) {
+TEST(Window, NoDisplaySaysWhyAndExitsWithOne) {
     Child child({}, false);
-    EXPECT_EQ(child.WaitLine("glfw", 20), "glfwInit failed");
+    EXPECT_EQ(child.WaitLine("zorbel", 20),
+              "zorbel: no display could be opened: X11: The DISPLAY environment variable is missing "
+              "(DISPLAY is not set, WAYLAND_DISPLAY is not set)");
     int st = child.Wait();
     ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 255);
+    EXPECT_EQ(WEXITSTATUS(st), 1);
 }
 
 }  // namespace
