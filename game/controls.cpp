@@ -377,10 +377,12 @@ int c_MyApp::p_PlaySFX(int sound, float rate, float volume, float pan) {
 // until every game key is up. The ring shows once any of these keys is used
 // and hides again when the mouse moves or presses, so a mouse player never
 // sees it. While the pause menu is open its keys belong to the menu.
-// A digit pressed and released between two updates still counts.
+// Digits are seen as the updates show them (presses.cpp): a digit pressed
+// and released between two updates still counts, and a digit pressed while
+// another is held is the only one shown in the update of its press.
 int c_MyApp::p_DigitKey() {
     for (int d = 1; d <= 9; ++d) {
-        if (bb_input_KeyDown(48 + d) || bb_input_KeyHit(48 + d) > 0) return d;
+        if (p_KeyShown(48 + d)) return d;
     }
     return 0;
 }
@@ -445,7 +447,7 @@ int c_MyApp::p_PadControls(int bx, int by) {
             }
         }
         // The right mouse button takes a peg back too.
-        if (bb_input_MouseHit(1) > 0) p_UndoPeg();
+        if (p_FreshKey() == 2) p_UndoPeg();
     }
 
     // The ring, one pad step in size, over the focused button.
