@@ -4,21 +4,26 @@
 // it went down at for pointer presses. The game takes those presses one per
 // update, oldest first, so that each is acted on once, in its order, however
 // many came between two updates and whatever else is held:
-//   - A key press (keyboard, other mouse buttons, joystick buttons) is the
-//     update's fresh press: that update shows this key down and every other
-//     key up, and the key latch is set aside for it (state.cpp), so the press
-//     acts even while another key is held, and a key held before it does not
-//     act again.
-//   - A touch press (the first of which is also the first mouse button)
-//     shows its finger down at the place it went down at, with every other
-//     finger up. A finger that the last update showed down is first shown up
-//     for one update, so the touch latch sees the release between two of its
-//     presses.
-//   - While presses wait, keys and fingers that are not taking their turn
-//     show up, so nothing acts ahead of its place in the order.
+//   - A key press (keyboard, the other mouse buttons, joystick buttons) is
+//     the update's fresh press: that update shows this key down and every
+//     other key up, and the key latch is set aside for it (state.cpp), so the
+//     press acts even while another key is held, and a key held from before
+//     does not act again.
+//   - A touch press (the first of which is also the first mouse button) is
+//     the update's fresh press too: its finger shows down at the place it
+//     went down at, every other finger up, and the touch latch is set aside
+//     for it. A finger that the last update showed down is first shown up
+//     for one update (the press waits), so that screens see the release
+//     between two of its presses.
+//   - While presses wait, keys that are not taking their turn show up, and
+//     so do fingers with a press of their own still waiting; other held
+//     fingers stay down where they are, so a held finger is not released
+//     and pressed again by a key's turn.
 // With no press waiting, each key shows as the device has it and a held
 // finger follows the pointer. A short press thus shows down for one update,
-// a held one for as long as it is held.
+// a held one for as long as it is held. Presses that arrive while a screen
+// takes none (a row's reveal, a menu sliding in) take their turn then and
+// are dropped there, not kept for later.
 #include "game/app.h"
 
 namespace {
