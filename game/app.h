@@ -165,6 +165,13 @@ public:
     float m_PendingY[kPendingPresses];
     float m_ShownX[kTouchPoints];
     float m_ShownY[kTouchPoints];
+    // iCade presses (m_Keys entries) waiting for their turn, and the one
+    // taking it (entry + 1, 0 none): like a key's fresh press it is the only
+    // iCade entry p_PlayKey sees in its update, held or already let go.
+    static const int kICadeQueue = 32;
+    int m_ICadeQueue[kICadeQueue];
+    int m_ICadeQueued;
+    int m_ICadeFresh;
 
     // Capacity of the display list and the size of one record.
     static const int kDrawListFloats = 37500;

@@ -72,7 +72,12 @@ int c_MyApp::p_PlayKey(int key) {
     default: break;
     }
     for (int entry : vk->entries) {
-        if (entry >= 0 && m_Keys[entry] != 0) return 1;
+        if (entry < 0) continue;
+        if (m_ICadeFresh != 0 && m_ShowHeld == 0) {
+            if (m_ICadeFresh == entry + 1) return 1;
+        } else if (m_Keys[entry] != 0) {
+            return 1;
+        }
     }
     return 0;
 }
@@ -88,6 +93,8 @@ int c_MyApp::p_iCade(int on) {
         bb_input_DisableKeyboard();
         bb_Zorbel_iCadeControls = 0;
         for (int n = 0; n <= 18; ++n) m_Keys[n] = 0;
+        m_ICadeQueued = 0;
+        m_ICadeFresh = 0;
     }
     return 0;
 }
@@ -95,7 +102,9 @@ int c_MyApp::p_iCade(int on) {
 // A press letter sets its entry to 2 and the release letter clears it. A
 // release that comes in the same batch as its press leaves the entry at 1
 // instead, so the updates still see the button held once; the next batch
-// clears it.
+// clears it. Each press also waits its turn, in order: the next update's
+// iCade press (m_ICadeFresh) is the oldest waiting one, so presses that come
+// together act one per update, as keys do (presses.cpp).
 int c_MyApp::p_ReadICade() {
     bool pressedNow[20] = {};
     for (int n = 0; n < 20 && n < m_Keys.Length(); ++n) {
@@ -111,6 +120,7 @@ int c_MyApp::p_ReadICade() {
             if (c == l.press) {
                 m_Keys[l.entry] = 2;
                 pressedNow[l.entry] = true;
+                if (m_ICadeQueued < kICadeQueue) m_ICadeQueue[m_ICadeQueued++] = l.entry;
                 break;
             }
             if (c == l.release) {
@@ -118,6 +128,12 @@ int c_MyApp::p_ReadICade() {
                 break;
             }
         }
+    }
+    m_ICadeFresh = 0;
+    if (m_ICadeQueued > 0) {
+        m_ICadeFresh = m_ICadeQueue[0] + 1;
+        for (int i = 1; i < m_ICadeQueued; ++i) m_ICadeQueue[i - 1] = m_ICadeQueue[i];
+        m_ICadeQueued -= 1;
     }
     return 0;
 }

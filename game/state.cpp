@@ -19,7 +19,8 @@ c_MyApp::c_MyApp()
       m_CreditLine(0), m_PadFocus(0), m_PadRing(0), m_RingMouseX(0), m_RingMouseY(0),
       m_PossibleCodes(0), m_HelpOpen(0),
       m_ScoreRank(0), m_PressHeld{}, m_PressShown{}, m_ShowHeld(0), m_FreshPress(0), m_PendingCount(0),
-      m_PendingCode{}, m_PendingX{}, m_PendingY{}, m_ShownX{}, m_ShownY{} {
+      m_PendingCode{}, m_PendingX{}, m_PendingY{}, m_ShownX{}, m_ShownY{}, m_ICadeQueue{}, m_ICadeQueued(0),
+      m_ICadeFresh(0) {
     // The object is still white while it is built: plain stores suffice.
     m_Img = Array<c_Image*>(100);
     m_ImgInfo = Array<int>(300);
@@ -186,7 +187,7 @@ int c_MyApp::p_OnUpdate() {
     // A press taking its turn acts whatever the latches say; when it does
     // not act, the latches stay as they were, so keys and fingers held from
     // before do not act again.
-    const int freshKey = p_FreshKey();
+    const int freshKey = p_FreshKey() != 0 || m_ICadeFresh != 0;
     const bool freshFinger = m_FreshPress != 0 && freshKey == 0;
     const int keptKeyLatch = m_KeyLatch;
     const int keptTouchLatch = m_TouchLatch;

@@ -73,6 +73,7 @@ TEST(Presses, EachPegPressActsOnceAtItsPlace) {
 struct Step {
     char kind;  // 'k' key down, 'r' key up (framework code), 'd' / 'u' mouse at peg,
                 // 'R' / 'Q' right button down / up, 'p' pad buttons held (bit mask),
+                // 'i' iCade on, 'c' a typed character (iCade letter),
                 // 'f' one update, 'F' 150 updates (past a reveal)
     int arg;
 };
@@ -118,6 +119,12 @@ TEST(Presses, KeysButtonsAndClicksActOnceEachInTheirOrder) {
         {"pad button A while a digit is held",
          {{'k', 52}, {'f', 0}, {'p', 1}, {'f', 0}, {'p', 0}, {'r', 52}},
          {4, 4}, 0},
+        {"iCade: ring right and place typed together act in their order",
+         {{'i', 0}, {'c', 'd'}, {'c', 'c'}, {'c', 'h'}, {'c', 'r'}, {'f', 0}},
+         {6}, 0},
+        {"iCade: take back pressed while place is held",
+         {{'i', 0}, {'c', 'h'}, {'f', 0}, {'c', 'j'}, {'f', 0}, {'f', 0}, {'c', 'r'}, {'c', 'n'}},
+         {}, 0},
         {"eight digits in one burst judge one row; the next starts empty",
          {{'k', 49}, {'r', 49}, {'k', 50}, {'r', 50}, {'k', 51}, {'r', 51}, {'k', 52}, {'r', 52}, {'k', 53}, {'r', 53},
           {'k', 54}, {'r', 54}, {'k', 55}, {'r', 55}, {'k', 56}, {'r', 56}, {'f', 0}, {'F', 0}},
@@ -149,6 +156,8 @@ TEST(Presses, KeysButtonsAndClicksActOnceEachInTheirOrder) {
                 d.SetPad(true, held);
                 break;
             }
+            case 'i': app->p_iCade(1); break;
+            case 'c': d.Char(s.arg); break;
             case 'f': d.Frame(); break;
             case 'F': d.Frame(150); break;
             default: break;
@@ -161,6 +170,7 @@ TEST(Presses, KeysButtonsAndClicksActOnceEachInTheirOrder) {
         EXPECT_EQ(app->m_Row, c.rows);
         if (c.rows > 0) EXPECT_EQ(app->m_PegsPlaced, 0);
         d.SetPad(false);
+        app->p_iCade(0);
     }
 }
 
