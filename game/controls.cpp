@@ -64,16 +64,21 @@ int c_MyApp::p_PlayKey(int key) {
         }
     }
     if (p_KeyShown(vk->joyButton)) return 1;
-    switch (vk->stick) {
-    case 1: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
-    case 2: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
-    case 3: if (bb_input_JoyY(0, 0) < -0.4f) return 1; break;
-    case 4: if (bb_input_JoyY(0, 0) > 0.4f) return 1; break;
-    default: break;
+    // While a key or iCade press takes its turn (presses.cpp) it is the only
+    // source seen: the stick and the other iCade buttons count as up.
+    const bool turn = m_ShowHeld == 0 && (p_FreshKey() != 0 || m_ICadeFresh != 0);
+    if (!turn) {
+        switch (vk->stick) {
+        case 1: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
+        case 2: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
+        case 3: if (bb_input_JoyY(0, 0) < -0.4f) return 1; break;
+        case 4: if (bb_input_JoyY(0, 0) > 0.4f) return 1; break;
+        default: break;
+        }
     }
     for (int entry : vk->entries) {
         if (entry < 0) continue;
-        if (m_ICadeFresh != 0 && m_ShowHeld == 0) {
+        if (turn) {
             if (m_ICadeFresh == entry + 1) return 1;
         } else if (m_Keys[entry] != 0) {
             return 1;

@@ -41,6 +41,9 @@ int FingerOf(int code) {
 int c_MyApp::p_KeyShown(int code) {
     if (code <= 0 || code >= kKeyCodes) return 0;
     if (m_ShowHeld) return m_PressHeld[code];
+    // An iCade press taking its turn (controls.cpp) is, like a key's, the
+    // only press seen in its update.
+    if (m_ICadeFresh != 0 && code != kMouseButton && FingerOf(code) < 0 && code != m_FreshPress) return 0;
     return m_PressShown[code];
 }
 

@@ -187,8 +187,8 @@ int c_MyApp::p_OnUpdate() {
     // A press taking its turn acts whatever the latches say; when it does
     // not act, the latches stay as they were, so keys and fingers held from
     // before do not act again.
-    const int freshKey = p_FreshKey() != 0 || m_ICadeFresh != 0;
-    const bool freshFinger = m_FreshPress != 0 && freshKey == 0;
+    const bool freshKey = p_FreshKey() != 0 || m_ICadeFresh != 0;
+    const bool freshFinger = m_FreshPress != 0 && !freshKey;
     const int keptKeyLatch = m_KeyLatch;
     const int keptTouchLatch = m_TouchLatch;
     if (freshKey) m_KeyLatch = 0;

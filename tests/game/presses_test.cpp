@@ -205,4 +205,24 @@ TEST(Presses, ShortKeyTapsActOnceEach) {
     EXPECT_EQ(app->m_Paused, 1);
 }
 
+// A held stick acts once; a key pressed meanwhile that does nothing on the
+// screen does not let the stick act again.
+TEST(Presses, HeldStickActsOnceThoughOtherKeysArePressed) {
+    GameDriver d;
+    d.StartAndLoad();
+    d.Frame(40);
+    c_MyApp* app = d.App();
+    ASSERT_EQ(app->m_Mode, 1);
+    app->m_Difficulty = 1;
+    d.SetPad(true, {}, 0, 0.9f);  // stick down: one step
+    d.Frame(5);
+    EXPECT_EQ(app->m_Difficulty, 2);
+    d.KeyDown(53);  // a digit: nothing on the title menu
+    d.KeyUp(53);
+    d.Frame(5);
+    EXPECT_EQ(app->m_Difficulty, 2);
+    d.SetPad(false);
+    d.Frame(2);
+}
+
 }  // namespace
