@@ -61,14 +61,37 @@ c_InputDevice* c_InputDevice::m_new() {
     return this;
 }
 
+namespace {
+
+void logEvent(c_InputDevice* d, int code, float x, float y) {
+    if (d->m_eventCount >= c_InputDevice::EventLogLength) return;
+    d->m_eventCode[d->m_eventCount] = code;
+    d->m_eventX[d->m_eventCount] = x;
+    d->m_eventY[d->m_eventCount] = y;
+    d->m_eventCount += 1;
+}
+
+} // namespace
+
 int c_InputDevice::p_BeginUpdate() {
     if (!bb_app__game) return 0;
+    // Ports after the first empty one are not polled. An empty or unpolled
+    // port has nothing held: a pad unplugged while a button or the stick was
+    // held leaves neither down.
+    bool polling = true;
     for (int port = 0; port < JoyPorts; ++port) {
         c_JoyState* state = m_joyStates[port];
-        // Ports after the first empty one are not polled.
-        if (!bb_app__game->PollJoystick(port, state->m_joyX, state->m_joyY, state->m_joyZ,
-                                        state->m_buttons)) {
-            break;
+        if (polling) {
+            polling = bb_app__game->PollJoystick(port, state->m_joyX, state->m_joyY, state->m_joyZ,
+                                                 state->m_buttons);
+        }
+        if (!polling) {
+            for (int i = 0; i < state->m_buttons.Length(); ++i) state->m_buttons[i] = false;
+            for (int i = 0; i < 2; ++i) {
+                state->m_joyX[i] = 0;
+                state->m_joyY[i] = 0;
+                state->m_joyZ[i] = 0;
+            }
         }
         for (int b = 0; b < 32; ++b) {
             int key = JoyButtonBase + port * 32 + b;
@@ -76,6 +99,7 @@ int c_InputDevice::p_BeginUpdate() {
                 if (!m_keyDown[key]) {
                     m_keyDown[key] = true;
                     m_keyHit[key] += 1;
+                    logEvent(this, key, 0, 0);
                 }
             } else {
                 m_keyDown[key] = false;
@@ -90,6 +114,7 @@ int c_InputDevice::p_EndUpdate() {
     m_charGet = 0;
     m_charPut = 0;
     m_pressCount = 0;
+    m_eventCount = 0;
     return 0;
 }
 
@@ -106,6 +131,7 @@ void logPress(c_InputDevice* d, int finger, float x, float y) {
 } // namespace
 
 void c_InputDevice::p_KeyEvent(int event, int data) {
+    if (event == 1 && validKey(data) && !m_pointerPress) logEvent(this, data, 0, 0);
     switch (event) {
     case 1:
         if (!validKey(data)) return;
@@ -143,7 +169,9 @@ void c_InputDevice::p_KeyEvent(int event, int data) {
 void c_InputDevice::p_MouseEvent(int event, int data, float x, float y) {
     switch (event) {
     case 4:
+        m_pointerPress = true;
         p_KeyEvent(1, data + 1);
+        m_pointerPress = false;
         break;
     case 5:
         p_KeyEvent(2, data + 1);
@@ -158,12 +186,15 @@ void c_InputDevice::p_MouseEvent(int event, int data, float x, float y) {
     m_touchX[0] = x;
     m_touchY[0] = y;
     if (event == 4 && data == 0) logPress(this, 0, x, y);
+    if (event == 4 && validKey(data + 1)) logEvent(this, data == 0 ? Touch0 : data + 1, x, y);
 }
 
 void c_InputDevice::p_TouchEvent(int event, int data, float x, float y) {
     switch (event) {
     case 7:
+        m_pointerPress = true;
         p_KeyEvent(1, data + Touch0);
+        m_pointerPress = false;
         break;
     case 8:
         p_KeyEvent(2, data + Touch0);
@@ -180,7 +211,10 @@ void c_InputDevice::p_TouchEvent(int event, int data, float x, float y) {
         m_mouseX = x;
         m_mouseY = y;
     }
-    if (event == 7) logPress(this, data, x, y);
+    if (event == 7) {
+        logPress(this, data, x, y);
+        logEvent(this, Touch0 + data, x, y);
+    }
 }
 
 void c_InputDevice::p_MotionEvent(int event, int data, float x, float y, float z) {
@@ -341,6 +375,25 @@ float bb_input_PressX(int i) {
 float bb_input_PressY(int i) {
     if (!bb_input_device || i < 0 || i >= bb_input_device->m_pressCount) return 0;
     return bb_input_device->m_pressY[i];
+}
+
+int bb_input_EventCount() {
+    return bb_input_device ? bb_input_device->m_eventCount : 0;
+}
+
+int bb_input_EventCode(int i) {
+    if (!bb_input_device || i < 0 || i >= bb_input_device->m_eventCount) return 0;
+    return bb_input_device->m_eventCode[i];
+}
+
+float bb_input_EventX(int i) {
+    if (!bb_input_device || i < 0 || i >= bb_input_device->m_eventCount) return 0;
+    return bb_input_device->m_eventX[i];
+}
+
+float bb_input_EventY(int i) {
+    if (!bb_input_device || i < 0 || i >= bb_input_device->m_eventCount) return 0;
+    return bb_input_device->m_eventY[i];
 }
 
 int bb_input_EnableKeyboard() {

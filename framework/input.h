@@ -46,6 +46,18 @@ public:
     int m_pressFinger[PressLogLength] = {};
     float m_pressX[PressLogLength] = {};
     float m_pressY[PressLogLength] = {};
+    // Every press since the last end of update, in the order it happened:
+    // keys, mouse buttons, touch points and joystick buttons alike, by key
+    // code (a press of the first mouse button is logged as the first
+    // finger's, code 384, as the two are one button), with the place it went
+    // down at for pointer presses (0, 0 for the others). Presses beyond the
+    // log's length are not logged (their hits still count).
+    static constexpr int EventLogLength = 64;
+    int m_eventCount = 0;
+    int m_eventCode[EventLogLength] = {};
+    float m_eventX[EventLogLength] = {};
+    float m_eventY[EventLogLength] = {};
+    bool m_pointerPress = false;  // a mouse or touch press is under way (it logs itself)
 
     c_InputDevice();
     c_InputDevice* m_new();
@@ -94,5 +106,11 @@ int bb_input_PressCount();
 int bb_input_PressFinger(int i);
 float bb_input_PressX(int i);
 float bb_input_PressY(int i);
+// The presses logged since the last end of update, in order: how many, and
+// the key code and place of press i (0 first); out of range gives 0.
+int bb_input_EventCount();
+int bb_input_EventCode(int i);
+float bb_input_EventX(int i);
+float bb_input_EventY(int i);
 int bb_input_EnableKeyboard();
 int bb_input_DisableKeyboard();

@@ -149,21 +149,29 @@ public:
     int m_ScoreRank;
 
     // What the updates show of the keys, buttons and touch points
-    // (presses.cpp): every press is shown down for at least one update,
-    // however short, and two presses are parted by an update that shows the
-    // key up. Presses not yet shown wait their turn, touch presses with the
-    // place they went down at.
+    // (presses.cpp): presses take turns, one per update, in the order they
+    // happened; every press is shown down for at least one update, however
+    // short, touch presses at the place they went down at.
     static const int kKeyCodes = 512;
     static const int kTouchPoints = 10;
-    static const int kPendingPresses = 32;
-    int m_PressWait[kKeyCodes];
-    int m_PressShown[kKeyCodes];
+    static const int kPendingPresses = 64;
+    int m_PressHeld[kKeyCodes];   // as the device has it this update
+    int m_PressShown[kKeyCodes];  // as this update shows it
+    int m_ShowHeld;               // 1: p_KeyShown answers with the held state
+    int m_FreshPress;             // key code of the press taking its turn, 0 none
     int m_PendingCount;
-    int m_PendingFinger[kPendingPresses];
+    int m_PendingCode[kPendingPresses];
     float m_PendingX[kPendingPresses];
     float m_PendingY[kPendingPresses];
     float m_ShownX[kTouchPoints];
     float m_ShownY[kTouchPoints];
+    // iCade presses (m_Keys entries) waiting for their turn, and the one
+    // taking it (entry + 1, 0 none): like a key's fresh press it is the only
+    // iCade entry p_PlayKey sees in its update, held or already let go.
+    static const int kICadeQueue = 32;
+    int m_ICadeQueue[kICadeQueue];
+    int m_ICadeQueued;
+    int m_ICadeFresh;
 
     // Capacity of the display list and the size of one record.
     static const int kDrawListFloats = 37500;
@@ -229,6 +237,7 @@ public:
     int p_ReadICade();        // controls.cpp: drains the character queue into m_Keys
     void p_SampleKeys();      // presses.cpp: what this update shows of every key
     int p_KeyShown(int code); // presses.cpp: 1 while this update shows the key down
+    int p_FreshKey();         // presses.cpp: code of the key (not finger) press taking its turn, else 0
     void p_ChooseArtScale();  // assets.cpp
     int p_DigitKey();         // controls.cpp: 1..9 while that top-row digit key is down, else 0
     int p_PadControls(int bx, int by);  // controls.cpp: pad by keys and controllers, ring, undo

@@ -64,15 +64,25 @@ int c_MyApp::p_PlayKey(int key) {
         }
     }
     if (p_KeyShown(vk->joyButton)) return 1;
-    switch (vk->stick) {
-    case 1: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
-    case 2: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
-    case 3: if (bb_input_JoyY(0, 0) < -0.4f) return 1; break;
-    case 4: if (bb_input_JoyY(0, 0) > 0.4f) return 1; break;
-    default: break;
+    // While a key or iCade press takes its turn (presses.cpp) it is the only
+    // source seen: the stick and the other iCade buttons count as up.
+    const bool turn = m_ShowHeld == 0 && (p_FreshKey() != 0 || m_ICadeFresh != 0);
+    if (!turn) {
+        switch (vk->stick) {
+        case 1: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
+        case 2: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
+        case 3: if (bb_input_JoyY(0, 0) < -0.4f) return 1; break;
+        case 4: if (bb_input_JoyY(0, 0) > 0.4f) return 1; break;
+        default: break;
+        }
     }
     for (int entry : vk->entries) {
-        if (entry >= 0 && m_Keys[entry] != 0) return 1;
+        if (entry < 0) continue;
+        if (turn) {
+            if (m_ICadeFresh == entry + 1) return 1;
+        } else if (m_Keys[entry] != 0) {
+            return 1;
+        }
     }
     return 0;
 }
@@ -88,6 +98,8 @@ int c_MyApp::p_iCade(int on) {
         bb_input_DisableKeyboard();
         bb_Zorbel_iCadeControls = 0;
         for (int n = 0; n <= 18; ++n) m_Keys[n] = 0;
+        m_ICadeQueued = 0;
+        m_ICadeFresh = 0;
     }
     return 0;
 }
@@ -95,7 +107,9 @@ int c_MyApp::p_iCade(int on) {
 // A press letter sets its entry to 2 and the release letter clears it. A
 // release that comes in the same batch as its press leaves the entry at 1
 // instead, so the updates still see the button held once; the next batch
-// clears it.
+// clears it. Each press also waits its turn, in order: the next update's
+// iCade press (m_ICadeFresh) is the oldest waiting one, so presses that come
+// together act one per update, as keys do (presses.cpp).
 int c_MyApp::p_ReadICade() {
     bool pressedNow[20] = {};
     for (int n = 0; n < 20 && n < m_Keys.Length(); ++n) {
@@ -111,6 +125,7 @@ int c_MyApp::p_ReadICade() {
             if (c == l.press) {
                 m_Keys[l.entry] = 2;
                 pressedNow[l.entry] = true;
+                if (m_ICadeQueued < kICadeQueue) m_ICadeQueue[m_ICadeQueued++] = l.entry;
                 break;
             }
             if (c == l.release) {
@@ -118,6 +133,12 @@ int c_MyApp::p_ReadICade() {
                 break;
             }
         }
+    }
+    m_ICadeFresh = 0;
+    if (m_ICadeQueued > 0) {
+        m_ICadeFresh = m_ICadeQueue[0] + 1;
+        for (int i = 1; i < m_ICadeQueued; ++i) m_ICadeQueue[i - 1] = m_ICadeQueue[i];
+        m_ICadeQueued -= 1;
     }
     return 0;
 }
@@ -374,10 +395,12 @@ int c_MyApp::p_PlaySFX(int sound, float rate, float volume, float pan) {
 // until every game key is up. The ring shows once any of these keys is used
 // and hides again when the mouse moves or presses, so a mouse player never
 // sees it. While the pause menu is open its keys belong to the menu.
-// A digit pressed and released between two updates still counts.
+// Digits are seen as the updates show them (presses.cpp): a digit pressed
+// and released between two updates still counts, and a digit pressed while
+// another is held is the only one shown in the update of its press.
 int c_MyApp::p_DigitKey() {
     for (int d = 1; d <= 9; ++d) {
-        if (bb_input_KeyDown(48 + d) || bb_input_KeyHit(48 + d) > 0) return d;
+        if (p_KeyShown(48 + d)) return d;
     }
     return 0;
 }
@@ -442,7 +465,7 @@ int c_MyApp::p_PadControls(int bx, int by) {
             }
         }
         // The right mouse button takes a peg back too.
-        if (bb_input_MouseHit(1) > 0) p_UndoPeg();
+        if (p_FreshKey() == 2) p_UndoPeg();
     }
 
     // The ring, one pad step in size, over the focused button.

@@ -1,21 +1,29 @@
 // What each update shows of the keys, mouse buttons and touch points.
 //
-// The input device reports, per update, whether a key is down and how often
-// it went down since the last update. A press and release that both fall
-// between two updates are then a hit of a key that is up, and two presses
-// there are one hit count of 2: screens that look at the down state alone,
-// and latches that wait for a release, would miss them. So the game keeps,
-// for every key code, the presses it has not shown yet, and each update
-// shows a key as:
-//   - up, if the last update showed it down and another press is waiting
-//     (so that the latches see the release between two presses);
-//   - down, taking one waiting press, if a press is waiting;
-//   - as the device has it otherwise.
-// A short press thus shows down for one update, a held one for as long as
-// it is held, and presses that came faster than updates follow one another,
-// two updates apart. Touch points (the first of which is also the first
-// mouse button) show a waiting press at the place it went down at, which
-// the device logs for every press; a held one follows the pointer.
+// The input device logs every press in the order it happened, with the place
+// it went down at for pointer presses. The game takes those presses one per
+// update, oldest first, so that each is acted on once, in its order, however
+// many came between two updates and whatever else is held:
+//   - A key press (keyboard, the other mouse buttons, joystick buttons) is
+//     the update's fresh press: that update shows this key down and every
+//     other key up, and the key latch is set aside for it (state.cpp), so the
+//     press acts even while another key is held, and a key held from before
+//     does not act again.
+//   - A touch press (the first of which is also the first mouse button) is
+//     the update's fresh press too: its finger shows down at the place it
+//     went down at, every other finger up, and the touch latch is set aside
+//     for it. A finger that the last update showed down is first shown up
+//     for one update (the press waits), so that screens see the release
+//     between two of its presses.
+//   - While presses wait, keys that are not taking their turn show up, and
+//     so do fingers with a press of their own still waiting; other held
+//     fingers stay down where they are, so a held finger is not released
+//     and pressed again by a key's turn.
+// With no press waiting, each key shows as the device has it and a held
+// finger follows the pointer. A short press thus shows down for one update,
+// a held one for as long as it is held. Presses that arrive while a screen
+// takes none (a row's reveal, a menu sliding in) take their turn then and
+// are dropped there, not kept for later.
 #include "game/app.h"
 
 namespace {
@@ -23,72 +31,83 @@ namespace {
 const int kMouseButton = 1;
 const int kTouch0 = 384;
 
+int FingerOf(int code) {
+    const int finger = code - kTouch0;
+    return finger >= 0 && finger < c_MyApp::kTouchPoints ? finger : -1;
+}
+
 }  // namespace
 
 int c_MyApp::p_KeyShown(int code) {
     if (code <= 0 || code >= kKeyCodes) return 0;
+    if (m_ShowHeld) return m_PressHeld[code];
+    // An iCade press taking its turn (controls.cpp) is, like a key's, the
+    // only press seen in its update.
+    if (m_ICadeFresh != 0 && code != kMouseButton && FingerOf(code) < 0 && code != m_FreshPress) return 0;
     return m_PressShown[code];
 }
 
 void c_MyApp::p_SampleKeys() {
-    // Places of the touch presses logged since the last update, in order.
-    const int logged = bb_input_PressCount();
+    // The presses logged since the last update join the waiting ones.
+    const int logged = bb_input_EventCount();
     for (int i = 0; i < logged && m_PendingCount < kPendingPresses; ++i) {
-        m_PendingFinger[m_PendingCount] = bb_input_PressFinger(i);
-        m_PendingX[m_PendingCount] = bb_input_PressX(i);
-        m_PendingY[m_PendingCount] = bb_input_PressY(i);
+        const int code = bb_input_EventCode(i);
+        if (code <= 0 || code >= kKeyCodes || code == kMouseButton) continue;
+        m_PendingCode[m_PendingCount] = code;
+        m_PendingX[m_PendingCount] = bb_input_EventX(i);
+        m_PendingY[m_PendingCount] = bb_input_EventY(i);
         m_PendingCount += 1;
     }
-    for (int code = 1; code < kKeyCodes; ++code) {
-        // The first mouse button and the first finger are one button.
-        if (code == kMouseButton) continue;
-        int wait = m_PressWait[code] + bb_input_KeyHit(code);
-        if (wait > kPendingPresses) wait = kPendingPresses;
-        const int finger = code - kTouch0;
-        const bool touch = finger >= 0 && finger < kTouchPoints;
-        if (wait > 0 && m_PressShown[code]) {
-            m_PressShown[code] = 0;
-        } else if (wait > 0) {
-            m_PressShown[code] = 1;
-            wait -= 1;
-            if (touch) {
-                // The oldest logged place of this finger; the pointer's own
-                // place when the press was not logged.
-                m_ShownX[finger] = bb_input_TouchX(finger);
-                m_ShownY[finger] = bb_input_TouchY(finger);
-                for (int i = 0; i < m_PendingCount; ++i) {
-                    if (m_PendingFinger[i] != finger) continue;
-                    m_ShownX[finger] = m_PendingX[i];
-                    m_ShownY[finger] = m_PendingY[i];
-                    for (int j = i + 1; j < m_PendingCount; ++j) {
-                        m_PendingFinger[j - 1] = m_PendingFinger[j];
-                        m_PendingX[j - 1] = m_PendingX[j];
-                        m_PendingY[j - 1] = m_PendingY[j];
-                    }
-                    m_PendingCount -= 1;
-                    break;
-                }
+    // What the device holds.
+    for (int code = 1; code < kKeyCodes; ++code) m_PressHeld[code] = bb_input_KeyDown(code) ? 1 : 0;
+    m_PressHeld[kMouseButton] = m_PressHeld[kTouch0];
+
+    m_FreshPress = 0;
+    int turnCode = 0;  // the press taking its turn (or waiting one update for it)
+    bool gap = false;
+    if (m_PendingCount > 0) {
+        turnCode = m_PendingCode[0];
+        gap = FingerOf(turnCode) >= 0 && m_PressShown[turnCode] != 0;
+        if (!gap) {
+            m_FreshPress = turnCode;
+            const int finger = FingerOf(turnCode);
+            if (finger >= 0) {
+                m_ShownX[finger] = m_PendingX[0];
+                m_ShownY[finger] = m_PendingY[0];
             }
+            for (int j = 1; j < m_PendingCount; ++j) {
+                m_PendingCode[j - 1] = m_PendingCode[j];
+                m_PendingX[j - 1] = m_PendingX[j];
+                m_PendingY[j - 1] = m_PendingY[j];
+            }
+            m_PendingCount -= 1;
+        }
+    }
+    const bool freshFinger = m_FreshPress != 0 && FingerOf(m_FreshPress) >= 0;
+    for (int code = 1; code < kKeyCodes; ++code) {
+        const int finger = FingerOf(code);
+        bool waiting = false;
+        for (int i = 0; i < m_PendingCount && !waiting; ++i) waiting = m_PendingCode[i] == code;
+        int shown;
+        if (code == m_FreshPress) {
+            shown = 1;
+        } else if (finger < 0) {
+            // Keys: only the fresh one while presses take turns.
+            shown = turnCode == 0 ? m_PressHeld[code] : 0;
         } else {
-            m_PressShown[code] = bb_input_KeyDown(code) ? 1 : 0;
-            if (touch && m_PressShown[code]) {
+            // Fingers: held ones stay down, except beside a fresh finger or
+            // while a press of their own waits.
+            shown = (code == turnCode || freshFinger || waiting) ? 0 : m_PressHeld[code];
+            if (shown) {
                 m_ShownX[finger] = bb_input_TouchX(finger);
                 m_ShownY[finger] = bb_input_TouchY(finger);
             }
         }
-        m_PressWait[code] = wait;
+        m_PressShown[code] = shown;
     }
     m_PressShown[kMouseButton] = m_PressShown[kTouch0];
-    // Places left over once no press waits for them (a press beyond what may
-    // wait) go, oldest first, so the log cannot fill up with them.
-    int waiting = 0;
-    for (int n = 0; n < kTouchPoints; ++n) waiting += m_PressWait[kTouch0 + n];
-    while (m_PendingCount > waiting) {
-        for (int j = 1; j < m_PendingCount; ++j) {
-            m_PendingFinger[j - 1] = m_PendingFinger[j];
-            m_PendingX[j - 1] = m_PendingX[j];
-            m_PendingY[j - 1] = m_PendingY[j];
-        }
-        m_PendingCount -= 1;
-    }
+}
+
+int c_MyApp::p_FreshKey() {
+    return FingerOf(m_FreshPress) < 0 ? m_FreshPress : 0;
 }

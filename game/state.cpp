@@ -18,8 +18,9 @@ c_MyApp::c_MyApp()
       m_PauseSel(0), m_GameOverTimer(0), m_CreditsSlide(0), m_CreditScroll(0),
       m_CreditLine(0), m_PadFocus(0), m_PadRing(0), m_RingMouseX(0), m_RingMouseY(0),
       m_PossibleCodes(0), m_HelpOpen(0),
-      m_ScoreRank(0), m_PressWait{}, m_PressShown{}, m_PendingCount(0), m_PendingFinger{}, m_PendingX{},
-      m_PendingY{}, m_ShownX{}, m_ShownY{} {
+      m_ScoreRank(0), m_PressHeld{}, m_PressShown{}, m_ShowHeld(0), m_FreshPress(0), m_PendingCount(0),
+      m_PendingCode{}, m_PendingX{}, m_PendingY{}, m_ShownX{}, m_ShownY{}, m_ICadeQueue{}, m_ICadeQueued(0),
+      m_ICadeFresh(0) {
     // The object is still white while it is built: plain stores suffice.
     m_Img = Array<c_Image*>(100);
     m_ImgInfo = Array<int>(300);
@@ -172,9 +173,10 @@ int c_MyApp::p_OnUpdate() {
     m_MouseWasDown = p_KeyShown(1);
     // 10. Touch latch clears when nothing touches.
     if (m_Touching == 0) m_TouchLatch = 0;
-    // 11. Key latch clears when no game key is down.
+    // 11. Key latch clears when no game key is held.
     static const int kLatchKeys[] = {0, 3, 5, 8, 10, 11, 12, 13, 99};
     bool anyKey = false;
+    m_ShowHeld = 1;
     for (int k : kLatchKeys) {
         if (p_PlayKey(k)) {
             anyKey = true;
@@ -182,6 +184,16 @@ int c_MyApp::p_OnUpdate() {
         }
     }
     if (!anyKey && p_DigitKey() == 0) m_KeyLatch = 0;
+    m_ShowHeld = 0;
+    // A press taking its turn acts whatever the latches say; when it does
+    // not act, the latches stay as they were, so keys and fingers held from
+    // before do not act again.
+    const bool freshKey = p_FreshKey() != 0 || m_ICadeFresh != 0;
+    const bool freshFinger = m_FreshPress != 0 && !freshKey;
+    const int keptKeyLatch = m_KeyLatch;
+    const int keptTouchLatch = m_TouchLatch;
+    if (freshKey) m_KeyLatch = 0;
+    if (freshFinger) m_TouchLatch = 0;
     // 12. Back key closes the credits box over the menu.
     if (m_KeyLatch == 0 && m_TouchLatch == 0 && p_PlayKey(99) && m_Mode == 1 && m_CreditsOpen == 1) {
         m_CreditsOpen = 0;
@@ -217,6 +229,8 @@ int c_MyApp::p_OnUpdate() {
         if (m_CreditsOpen == 0 && m_CreditsSlide > 0) m_CreditsSlide -= 1;
         if (m_HelpOpen == 1) p_Help();
     }
+    if (freshKey && m_KeyLatch == 0) m_KeyLatch = keptKeyLatch;
+    if (freshFinger && m_TouchLatch == 0) m_TouchLatch = keptTouchLatch;
     // 14. Loading, one step per update.
     if (m_LoadStep > 0) p_Loader();
     // 15. iCade letters.

@@ -68,10 +68,27 @@ void KeyCallback(GLFWwindow*, int key, int scancode, int action, int) {
 void CharCallback(GLFWwindow*, unsigned int codepoint) {
     if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnChar(int(codepoint));
 }
-void MouseButtonCallback(GLFWwindow*, int button, int action, int) {
-    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnMouseButton(button, action);
+// The pointer's place as the window system's events last reported it. A
+// button event comes after the motion events that led to it, so this is
+// where the button went down or up; asking the window system instead gives
+// where the pointer is by the time the event is handled, which after a quick
+// click and move is already elsewhere.
+struct CursorSeen {
+    bool seen = false;
+    double x = 0, y = 0;
+};
+CursorSeen cursorSeen;
+
+void MouseButtonCallback(GLFWwindow* window, int button, int action, int) {
+    if (!BBGlfwGame::_glfwGame) return;
+    if (!cursorSeen.seen) glfwGetCursorPos(window, &cursorSeen.x, &cursorSeen.y);
+    cursorSeen.seen = true;
+    BBGlfwGame::_glfwGame->OnMouseButtonAt(button, action, int(cursorSeen.x), int(cursorSeen.y));
 }
 void CursorPosCallback(GLFWwindow*, double x, double y) {
+    cursorSeen.seen = true;
+    cursorSeen.x = x;
+    cursorSeen.y = y;
     if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnMousePos(int(x), int(y));
 }
 void CloseCallback(GLFWwindow* window) {
@@ -306,6 +323,11 @@ void BBGlfwGame::OnMouseButton(int button, int action) {
     if (button < 0 || button > 2) return;
     int x = 0, y = 0;
     if (_hostWindow) _hostWindow->GetMousePos(&x, &y);
+    OnMouseButtonAt(button, action, x, y);
+}
+
+void BBGlfwGame::OnMouseButtonAt(int button, int action, int x, int y) {
+    if (button < 0 || button > 2) return;
     float px, py;
     WindowToPixels(_hostWindow, x, y, &px, &py);
     if (action == GLFW_PRESS) {

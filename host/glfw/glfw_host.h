@@ -101,7 +101,8 @@ public:
     // switches full screen and back instead of reaching the game.
     void OnKey(int key, int action);
     void OnChar(int codepoint);
-    void OnMouseButton(int button, int action);
+    void OnMouseButton(int button, int action);  // at the window's pointer position
+    void OnMouseButtonAt(int button, int action, int x, int y);  // at (x, y), window units
     void OnMousePos(int x, int y);  // window units
     void OnWindowClose();  // the window stays open
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "host/keys.h"
 #include "host/web/web_host.h"
@@ -40,9 +41,26 @@ public:
         *height = height_;
     }
     void SwapBuffers() override {}  // the browser shows the frame when the callback returns
-    bool JoystickPresent(int) override { return false; }
-    int JoystickAxes(int, float*, int) override { return 0; }
-    int JoystickButtons(int, unsigned char*, int) override { return 0; }
+    // Gamepads through the page's Gamepad API, sampled when asked: the
+    // first four pads with the standard mapping, their buttons in the
+    // desktop's numbering (WebPadButtons) and their axes as the standard
+    // mapping orders them (left stick x, y, right stick x, y).
+    bool JoystickPresent(int port) override { return Pad(port, nullptr); }
+    int JoystickAxes(int port, float* axes, int max) override {
+        EmscriptenGamepadEvent pad;
+        if (!Pad(port, &pad)) return 0;
+        int n = pad.numAxes < max ? pad.numAxes : max;
+        for (int i = 0; i < n; ++i) axes[i] = float(pad.axis[i]);
+        return n;
+    }
+    int JoystickButtons(int port, unsigned char* buttons, int max) override {
+        EmscriptenGamepadEvent pad;
+        if (!Pad(port, &pad)) return 0;
+        bool down[64] = {};
+        const int n = pad.numButtons < 64 ? pad.numButtons : 64;
+        for (int i = 0; i < n; ++i) down[i] = pad.digitalButton[i] != 0;
+        return WebPadButtons(down, n, buttons, max);
+    }
 
     // Canvas size on the page times the device pixel ratio, set on the
     // canvas when it changed.
@@ -55,6 +73,24 @@ public:
 
     bool hidden_ = false;
     int mouseX_ = 0, mouseY_ = 0;
+
+    // The pad at `port` (the page's gamepads in order, standard mapping
+    // only), sampled afresh for port 0; false when there is none.
+    static bool Pad(int port, EmscriptenGamepadEvent* out) {
+        if (port < 0 || port > 3) return false;
+        if (port == 0 && emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
+        const int count = emscripten_get_num_gamepads();
+        int seen = 0;
+        for (int i = 0; i < count; ++i) {
+            EmscriptenGamepadEvent pad;
+            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
+            if (!pad.connected || std::strcmp(pad.mapping, "standard") != 0) continue;
+            if (seen++ < port) continue;
+            if (out) *out = pad;
+            return true;
+        }
+        return false;
+    }
 
 private:
     int width_ = 0, height_ = 0;
@@ -89,11 +125,12 @@ EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void*) {
     // Characters typed with Ctrl, Alt or Meta are the browser's shortcuts.
     bool shortcut = e->ctrlKey || e->altKey || e->metaKey;
     int text = pressed && !shortcut ? WebKeyText(e->key) : 0;
-    int key = WebLegacyKey(e->code);
+    int key = WebLayoutKey(e->code, e->key);
     game->OnKey(key, pressed, text);
-    // The page keeps the function keys and the shortcuts (reload, full
-    // screen, developer tools); every other key is the game's alone.
-    bool functionKey = key >= LEGACY_KEY_F1 && key < LEGACY_KEY_F1 + 25;
+    // F11 asks the page for full screen and back (page/boot.js). The page
+    // keeps the other function keys and the shortcuts (reload, developer
+    // tools); F1 (how to play) and every other key are the game's alone.
+    bool functionKey = key > LEGACY_KEY_F1 && key < LEGACY_KEY_F1 + 25 && key != LEGACY_KEY_F1 + 10;
     return (key || text) && !shortcut && !functionKey;
 }
 

@@ -124,3 +124,26 @@ int WebKeyText(const char* key) {
     if (cp < 32 || cp == 127) return 0;
     return cp;
 }
+
+int WebLayoutKey(const char* code, const char* key) {
+    const int place = WebLegacyKey(code);
+    if (!key || !key[0] || key[1]) return place;
+    const char c = key[0];
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if (c >= 'A' && c <= 'Z') return c;
+    const bool letterPlace = place >= 'A' && place <= 'Z';
+    if (letterPlace && c != ' ' && std::strchr(",-./;='[\\]`", c)) return c;
+    return place;
+}
+
+int WebPadButtons(const bool* down, int count, unsigned char* buttons, int max) {
+    // Desktop number of each standard button; -1 for none.
+    static const int kDesktop[16] = {0, 1, 2, 3, 4, 5, -1, -1, 7, 7, -1, -1, 9, 11, 8, 10};
+    const int n = max < 12 ? max : 12;
+    for (int i = 0; i < n; ++i) buttons[i] = 0;
+    for (int i = 0; i < count && i < 16; ++i) {
+        const int to = kDesktop[i];
+        if (down[i] && to >= 0 && to < n) buttons[to] = 1;
+    }
+    return n;
+}

@@ -208,3 +208,20 @@ void BBWebGame::OnTouch(int identifier, int phase, int x, int y) {
         }
     }
 }
+
+bool BBWebGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                             Array<bool> buttons) {
+    BBHostWindow* w = _hostWindow;
+    if (!w || !w->JoystickPresent(port)) return false;
+    float a[4] = {0, 0, 0, 0};
+    unsigned char b[32] = {0};
+    w->JoystickAxes(port, a, 4);
+    const int nbuttons = w->JoystickButtons(port, b, 32);
+    auto put = [](Array<float>& arr, int i, float v) {
+        if (i < arr.Length()) arr[i] = v;
+    };
+    put(joyx, 0, a[0]); put(joyy, 0, a[1]); put(joyx, 1, a[2]); put(joyy, 1, a[3]);
+    put(joyz, 0, 0); put(joyz, 1, 0);
+    for (int i = 0; i < buttons.Length() && i < 32; ++i) buttons[i] = i < nbuttons && b[i] != 0;
+    return true;
+}

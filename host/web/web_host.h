@@ -59,6 +59,11 @@ public:
     int SaveState(String state) override;
     // Each update as every host runs it, counted in _updates.
     void UpdateGame() override;
+    // The window's pad at `port`: false (arrays untouched) when there is
+    // none; otherwise the first stick's x, y in joyx/joyy[0], the second's
+    // in [1], z 0, and the buttons in the desktop's numbering.
+    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                      Array<bool> buttons) override;
 
     // One animation frame: the window state (suspend / resume), then the
     // updates that are due and a render. Returns false once the window is
@@ -110,6 +115,20 @@ public:
 // legacy key number of the same key; 0 for keys the desktop has no number
 // for. The names give the key's place on the keyboard, as GLFW's numbers do.
 int WebLegacyKey(const char* code);
+
+// The key as the player's layout prints it, as the desktop counts keys
+// (LayoutKey): a key that types a single Latin letter (KeyboardEvent.key) is
+// that letter's key wherever it sits; a key in a letter's place that types
+// an ASCII character with a key of its own (",", ";", ...) is that
+// character's key; every other key is its place (KeyboardEvent.code).
+int WebLayoutKey(const char* code, const char* key);
+
+// A standard-mapping gamepad's buttons (Gamepad API order: A, B, X, Y,
+// LB, RB, LT, RT, Back/Select, Start, LS, RS, d-pad up, down, left, right)
+// in the desktop's numbering: 0 A, 1 B, 2 X, 3 Y, 4 LB, 5 RB, 7 Back/Select
+// (and Start), 8 left, 9 up, 10 right, 11 down. Writes `max` entries at
+// most (1 held) and returns how many it wrote.
+int WebPadButtons(const bool* down, int count, unsigned char* buttons, int max);
 
 // The character a key press types, from KeyboardEvent.key: its code point
 // when the name is one character (UTF-8), otherwise 0 ("Enter", "Shift").

@@ -193,6 +193,29 @@ TEST_F(InputTest, PointerPressesKeepTheirPlaces) {
     EXPECT_EQ(bb_input_KeyHit(385), 40);
 }
 
+// Every press between two updates is logged in the order it happened, by key
+// code: keys, repeats, the first mouse button as the first finger (384) with
+// its place, other buttons as their own codes with theirs; releases, moves
+// and characters are not presses.
+TEST_F(InputTest, PressesAreLoggedInTheirOrder) {
+    run({key(1, 50), mouse(4, 0, 10, 20), key(2, 50), mouse(5, 0, 10, 20), key(3, 97), key(1, 49), key(1, 49),
+         mouse(6, -1, 5, 5), mouse(4, 1, 7, 8), touch(7, 2, 30, 40), touch(7, 40, 1, 1), key(1, 600)});
+    const float want[][3] = {{50, 0, 0}, {384, 10, 20}, {49, 0, 0}, {49, 0, 0}, {2, 7, 8}, {386, 30, 40}};
+    ASSERT_EQ(bb_input_EventCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(bb_input_EventCode(i), want[i][0]) << i;
+        EXPECT_EQ(bb_input_EventX(i), want[i][1]) << i;
+        EXPECT_EQ(bb_input_EventY(i), want[i][2]) << i;
+    }
+    EXPECT_EQ(bb_input_EventCode(6), 0);
+    EXPECT_EQ(bb_input_EventCode(-1), 0);
+    run({endUpdate()});
+    EXPECT_EQ(bb_input_EventCount(), 0);
+    for (int i = 0; i < 70; ++i) run({key(1, 65 + i % 26)});
+    EXPECT_EQ(bb_input_EventCount(), c_InputDevice::EventLogLength);
+    EXPECT_EQ(bb_input_EventCode(63), 65 + 63 % 26);
+}
+
 TEST_F(InputTest, AccelerometerKeepsAllThreeAxes) {
     bb_input_device->p_MotionEvent(10, -1, 0.5f, -0.25f, 9.75f);
     EXPECT_EQ(bb_input_device->m_accelX, 0.5f);
@@ -296,6 +319,29 @@ TEST_F(JoystickTest, PollingStopsAtTheFirstMissingPort) {
     EXPECT_EQ(host->polled, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(down, 1);
     EXPECT_EQ(hit, 1);
+}
+
+// A pad unplugged while a button and the stick are held leaves neither
+// held; its presses are logged with the other presses.
+TEST_F(JoystickTest, UnpluggedPadLeavesNothingHeld) {
+    host->present[0] = true;
+    host->held[0] = 1u << 2;
+    host->axisX[0] = 0.9f;
+    int down, hit;
+    update(2, 0, &down, &hit);
+    EXPECT_EQ(down, 1);
+    bb_input_device->p_BeginUpdate();
+    EXPECT_EQ(bb_input_EventCount(), 0);  // held, not pressed again
+    bb_input_device->p_EndUpdate();
+    host->present[0] = false;
+    update(2, 0, &down, &hit);
+    EXPECT_EQ(down, 0);
+    EXPECT_EQ(bb_input_JoyX(0, 0), 0.0f);
+    host->present[0] = true;
+    bb_input_device->p_BeginUpdate();
+    ASSERT_EQ(bb_input_EventCount(), 1);
+    EXPECT_EQ(bb_input_EventCode(0), 256 + 2);
+    bb_input_device->p_EndUpdate();
 }
 
 TEST_F(JoystickTest, HeldButtonCountsOneHitAtItsFirstUpdate) {

@@ -284,6 +284,14 @@ void GameDriver::RightClick() {
     Frame();
 }
 
+void GameDriver::RightDown() {
+    g_host->MouseEvent(4, 1, static_cast<float>(bb_input_MouseX()), static_cast<float>(bb_input_MouseY()));
+}
+
+void GameDriver::RightUp() {
+    g_host->MouseEvent(5, 1, static_cast<float>(bb_input_MouseX()), static_cast<float>(bb_input_MouseY()));
+}
+
 void GameDriver::MouseDown(float x, float y) {
     MouseMove(x, y);
     g_host->MouseEvent(4, 0, x, y);

@@ -108,6 +108,8 @@ public:
     void MouseUp(float x, float y);
     void Click(float x, float y);   // MouseDown, Frame, MouseUp, Frame
     void RightClick();              // right button down, Frame, up, Frame; the pointer stays
+    void RightDown();               // right button down where the pointer is, no frame
+    void RightUp();                 // right button up where the pointer is, no frame
     // The same in virtual pixels (uses the scale of the last render; 1 before it).
     void ClickVirtual(float vx, float vy);
     void MouseDownVirtual(float vx, float vy);

@@ -2,6 +2,8 @@
 // the page's touch points and keys, driven through the scripted clock and
 // window.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "host/keys.h"
 #include "host/web/web_host.h"
@@ -210,3 +212,45 @@ TEST(WebState, SavesKeepTheHostsPromisesOverThePagesStorage) {
 }
 
 }  // namespace
+
+// Keys count by what the player's layout prints, as on the desktop: a key
+// typing a Latin letter is that letter's key; a letter's place typing an
+// ASCII character with a key of its own is that character's key; anything
+// else is the key's place.
+TEST(WebInput, KeysCountByWhatTheLayoutPrints) {
+    struct Case {
+        const char* code;
+        const char* key;
+        int legacy;
+    } cases[] = {
+        {"KeyW", "z", 'Z'},        {"KeyZ", "w", 'W'},       {"KeyQ", "a", 'A'},  {"KeyA", "Q", 'Q'},
+        {"KeyM", ",", ','},        {"Semicolon", "m", 'M'}, {"Digit1", "&", '1'}, {"Digit2", "2", '2'},
+        {"KeyD", "\xd0\xb2", 'D'}, {"Enter", "Enter", LEGACY_KEY_ENTER}, {"F1", "F1", LEGACY_KEY_F1},
+        {"Space", " ", ' '},       {"KeyA", nullptr, 'A'},   {"KeyA", "", 'A'},    {"Numpad1", "1", LEGACY_KEY_KP_0 + 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebLayoutKey(c.code, c.key), c.legacy) << c.code;
+}
+
+// A standard gamepad's buttons in the desktop's numbering.
+TEST(WebInput, StandardPadButtonsInTheDesktopsNumbering) {
+    struct Case {
+        std::vector<int> held;  // standard button numbers
+        std::vector<int> want;  // desktop button numbers held
+    } cases[] = {
+        {{0}, {0}}, {{1}, {1}}, {{8}, {7}}, {{9}, {7}}, {{12}, {9}}, {{13}, {11}}, {{14}, {8}}, {{15}, {10}},
+        {{6, 7, 10, 11, 16}, {}}, {{0, 15}, {0, 10}},
+    };
+    for (const Case& c : cases) {
+        bool down[17] = {};
+        for (int b : c.held) down[b] = true;
+        unsigned char buttons[32];
+        std::memset(buttons, 9, sizeof buttons);
+        const int n = WebPadButtons(down, 17, buttons, 32);
+        std::vector<int> got;
+        for (int i = 0; i < n; ++i) {
+            if (buttons[i]) got.push_back(i);
+        }
+        EXPECT_EQ(got, c.want);
+        EXPECT_EQ(n, 12);
+    }
+}

@@ -55,6 +55,18 @@
     onAbort: function (what) { fail('Zorbel stopped: ' + what); }
   };
 
+  // F11 asks the browser for full screen and back, as the desktop's F11
+  // switches its window; the browser's own F11 is kept from acting twice.
+  window.addEventListener('keydown', function (e) {
+    if (e.code !== 'F11' || e.repeat) return;
+    e.preventDefault();
+    if (document.fullscreenElement) {
+      if (document.exitFullscreen) document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }, true);
+
   function load(src, then) {
     var s = document.createElement('script');
     s.src = src;
