@@ -10,7 +10,9 @@
 // the pad's origin at (540, 300) and its pegs 60 apart.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { consoleErrors, launchBrowser, look, openGame, sleep, startServer, waitFor } from './harness.mjs';
+import {
+  consoleErrors, launchBrowser, look, openGame, settled, sleep, startServer, waitFor, waitUpdates,
+} from './harness.mjs';
 
 const wide = { width: 1200, height: 480, deviceScaleFactor: 1 };
 
@@ -89,15 +91,14 @@ after(async () => {
 
 async function untilMenu(page) {
   assert.ok(await waitFor(60, async () => showsMenu(await look(page))), 'the title menu never appeared');
-  await sleep(800);  // the menu has slid in
+  assert.ok(await settled(page), 'the title menu never stood still');  // it has slid in
 }
 
+// One press of Enter on the settled menu starts a game.
 async function startWithEnter(page) {
-  for (let attempt = 0; attempt < 3 && !showsGame(await look(page)); ++attempt) {
-    await page.keyboard.press('Enter', { delay: 60 });
-    await waitFor(3, async () => showsGame(await look(page)));
-  }
-  assert.ok(showsGame(await look(page)), 'no game started');
+  await page.keyboard.press('Enter');
+  assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'Enter did not start a game');
+  assert.ok(await settled(page), 'the new game never stood still');
 }
 
 test('rows typed fast place exactly the digits typed, in order', { timeout: 180000 }, async () => {
@@ -165,11 +166,10 @@ test('letter keys follow the layout: the French Z starts a game; F1 opens how to
     assert.deepEqual(await page.evaluate(() => window.zorbelF1), [true]);
     await page.keyboard.press('Escape', { delay: 60 });
     assert.ok(await waitFor(5, async () => showsMenu(await look(page))), 'Escape did not close how to play');
-    await sleep(300);
+    assert.ok(await settled(page), 'the menu never stood still after how to play');
     // On a French keyboard the key in W's place types "z": it acts as Z,
     // which starts a game (W would move the difficulty up instead).
     await key('keyDown', 'z', 'KeyW', 90);
-    await sleep(60);
     await key('keyUp', 'z', 'KeyW', 90);
     assert.ok(await waitFor(5, async () => showsGame(await look(page))), 'the French Z did not start a game');
     assert.deepEqual(consoleErrors(log), []);
@@ -205,14 +205,17 @@ test('a gamepad plugged in during the game plays a row; unplugged while held, no
       await untilMenu(page);
       await startWithEnter(page);
       const pad = (held, stick) => page.evaluate((h, s) => window.zorbelPad(true, h, s), held, stick);
+      // The game reads the pad once an update: a state holds until two
+      // updates have seen it.
+      const seen = async () => assert.ok(await waitUpdates(page, 2), 'the game stopped updating');
       const tap = async (button) => {
         await pad([button]);
-        await sleep(120);
+        await seen();
         await pad([]);
-        await sleep(120);
+        await seen();
       };
       await pad([]);
-      await sleep(200);
+      await seen();
       // The ring starts on peg 5: A places it; the d-pad (12 up, 13 down,
       // 14 left, 15 right) and the first stick move the ring; B (1) takes
       // the last peg back.
@@ -220,20 +223,20 @@ test('a gamepad plugged in during the game plays a row; unplugged while held, no
       await tap(15);            // ring to 6
       await tap(0);             // 6
       await pad([], [0, 0.9]);  // stick down: ring to 9
-      await sleep(120);
+      await seen();
       await pad([]);
-      await sleep(120);
+      await seen();
       await tap(0);             // 9
       await tap(1);             // 9 taken back
       await tap(14);            // ring to 8
       // A held, then the pad unplugged and plugged in again: A is up, and
       // its next press places the peg.
       await pad([0]);
-      await sleep(120);
+      await seen();
       await page.evaluate(() => window.zorbelPad(false));
-      await sleep(200);
+      await seen();
       await pad([]);
-      await sleep(200);
+      await seen();
       await tap(0);             // 8, only if A was not left held
       await expectStrip(page, ['5688']);
       assert.deepEqual(errors, []);
