@@ -24,13 +24,6 @@
 #include "bench/smoke.h"
 #include "tests/game/x11_probe.h"
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-#ifndef ZORBEL_DATA_DIR
-#error "ZORBEL_DATA_DIR must name the generated data folder"
-#endif
-
 namespace {
 
 // The program measured: ZORBEL_BENCH_EXE may name another build of zorbel

@@ -32,12 +32,6 @@
 #include "bench/smoke.h"
 #include "tests/game/x11_probe.h"
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-#ifndef ZORBEL_DATA_DIR
-#error "ZORBEL_DATA_DIR must name the generated data folder"
-#endif
 #ifndef ZORBEL_FRAME_PROBE
 #error "ZORBEL_FRAME_PROBE must name the frame probe library"
 #endif

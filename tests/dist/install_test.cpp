@@ -24,10 +24,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,21 +84,11 @@ bool ShowsMenu(const Picture& p) {
 // The sound button, a picture from common/icons tinted (50, 250, 50) (about
 // (45, 224, 47) on the screen), shows: the pictures were loaded.
 bool ShowsSoundButton(const Picture& p) {
-    int n = 0;
-    for (int j = 0; j < p.height; ++j) {
-        for (int i = 0; i < p.width; ++i) {
-            zprobe::Rgb c = p.At(i, j);
-            n += std::abs(c.r - 45) <= 15 && std::abs(c.g - 224) <= 15 && std::abs(c.b - 47) <= 15;
-        }
-    }
-    return n >= 20;
+    int x = 0, y = 0;
+    return zprobe::SoundButtonPixels(p, &x, &y) >= 20;
 }
 
-Picture Look(zprobe::Screen& screen, unsigned long win) {
-    screen.Raise(win);
-    zprobe::Sleep(0.05);
-    return screen.Grab(win);
-}
+using zprobe::Look;
 
 bool IsEmptyFolder(const std::string& path) {
     std::error_code ec;

@@ -174,21 +174,12 @@ class Player {
 public:
     Player(zprobe::Screen& screen, unsigned long win) : screen_(screen), win_(win) {}
 
-    Picture Look() {
-        screen_.Raise(win_);
-        zprobe::Sleep(0.05);
-        return screen_.Grab(win_);
-    }
+    Picture Look() { return zprobe::Look(screen_, win_); }
 
     // A key held long enough for an update to see it, with the window
     // focused; repeated (up to three times) until `effect` shows.
     bool Press(const std::string& key, const std::function<bool(const Picture&)>& effect, double wait = 1.5) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            screen_.Raise(win_);
-            if (!zprobe::PressIn(win_, key, 0.15)) return false;
-            if (zprobe::WaitFor(wait, [&] { return effect(Look()); })) return true;
-        }
-        return false;
+        return zprobe::PressUntil(screen_, win_, key, effect, wait);
     }
 
     // Enters a guess, peg by peg, each checked by its credit appearing; the

@@ -13,13 +13,6 @@
 #include <functional>
 #include <string>
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-#ifndef ZORBEL_DATA_DIR
-#error "ZORBEL_DATA_DIR must name the generated data folder"
-#endif
-
 namespace {
 
 using texts::Repeat;
@@ -66,28 +59,9 @@ bool ShowsPause(const Picture& p) {
     return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80;
 }
 
+using zprobe::Look;
+using zprobe::PressUntil;
 using zprobe::WaitFor;
-
-// Other tests open windows on the same display; without a window manager
-// they may land on top of ours. Each look at the window raises it first and
-// gives the game a few frames to redraw what was covered.
-Picture Look(zprobe::Screen& screen, unsigned long win) {
-    screen.Raise(win);
-    zprobe::Sleep(0.05);
-    return screen.Grab(win);
-}
-
-// Presses a key in the window until the picture shows its effect; another
-// program may have taken the keyboard focus at the wrong moment.
-bool PressUntil(zprobe::Screen& screen, unsigned long win, const std::string& key,
-                const std::function<bool(const Picture&)>& effect) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        screen.Raise(win);
-        if (!zprobe::PressIn(win, key, 0.15)) return false;
-        if (WaitFor(3, [&] { return effect(Look(screen, win)); })) return true;
-    }
-    return false;
-}
 
 // The first game ends by quitting at difficulty 2 with score 0 (or, if the
 // first guess happened to hit the code, with (13 - 1) squared = 144).

@@ -17,13 +17,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-#ifndef ZORBEL_DATA_DIR
-#error "ZORBEL_DATA_DIR must name the generated data folder"
-#endif
-
 namespace {
 
 using zprobe::Picture;
@@ -33,34 +26,6 @@ int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0
 
 bool ShowsMenu(const Picture& p) {
     return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
-}
-
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    for (size_t bar; (bar = text.find('|', at)) != std::string::npos; at = bar + 1) out.push_back(text.substr(at, bar - at));
-    return out;
-}
-
-// The sound button's green pixels (the icon tinted (50, 250, 50) shows as
-// about (45, 224, 47)): how many, and their middle.
-int SoundButtonPixels(const Picture& p, int* x, int* y) {
-    long sx = 0, sy = 0, n = 0;
-    for (int j = 0; j < p.height; ++j) {
-        for (int i = 0; i < p.width; ++i) {
-            zprobe::Rgb c = p.At(i, j);
-            if (std::abs(c.r - 45) <= 15 && std::abs(c.g - 224) <= 15 && std::abs(c.b - 47) <= 15) {
-                sx += i;
-                sy += j;
-                ++n;
-            }
-        }
-    }
-    if (n > 0) {
-        *x = int(sx / n);
-        *y = int(sy / n);
-    }
-    return int(n);
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -89,13 +54,13 @@ protected:
     // button to change its look (frame 5, sound off, has fewer green pixels).
     void TurnSoundOff(zprobe::Screen& screen, unsigned long win) {
         int bx = 0, by = 0, before = 0;
-        ASSERT_TRUE(WaitFor(5, [&] { return (before = SoundButtonPixels(screen.Grab(win), &bx, &by)) >= 20; }))
+        ASSERT_TRUE(WaitFor(5, [&] { return (before = zprobe::SoundButtonPixels(screen.Grab(win), &bx, &by)) >= 20; }))
             << "no sound button on the menu";
         int x = 0, y = 0;
         bool changed = false;
         for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
             ASSERT_TRUE(zprobe::Click(win, bx, by, 0.12));
-            changed = WaitFor(3, [&] { return SoundButtonPixels(screen.Grab(win), &x, &y) != before; });
+            changed = WaitFor(3, [&] { return zprobe::SoundButtonPixels(screen.Grab(win), &x, &y) != before; });
         }
         ASSERT_TRUE(changed) << "the sound button did not change";
     }
@@ -103,7 +68,7 @@ protected:
     // The state file holds sound off (settings field 5) with its checksum:
     // 10 * 64 + 11 * 64 + 12 * 10 = 1464 (only 10, 11, 12 and 5 are set).
     void ExpectSoundOffSaved(const std::string& output) {
-        std::vector<std::string> fields = Fields(zprobe::ReadFile(folder_.File(".gorvanstate")));
+        std::vector<std::string> fields = zprobe::StateFields(zprobe::ReadFile(folder_.File(".gorvanstate")));
         ASSERT_EQ(fields.size(), 98u) << "no whole state saved; output:\n" << output;
         EXPECT_EQ(fields[5], "0") << "sound off";
         EXPECT_EQ(fields[25], "1464");

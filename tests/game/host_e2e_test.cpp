@@ -14,13 +14,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-#ifndef ZORBEL_DATA_DIR
-#error "ZORBEL_DATA_DIR must name the generated data folder"
-#endif
-
 namespace {
 
 using zprobe::Picture;
@@ -39,38 +32,8 @@ bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}
 
 using zprobe::WaitFor;
 
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t bar = text.find('|', at);
-        if (bar == std::string::npos) break;
-        out.push_back(text.substr(at, bar - at));
-        at = bar + 1;
-    }
-    return out;
-}
-
-// The sound button is the one thing on the title menu in its green (the
-// icon tinted (50, 250, 50) shows as about (45, 224, 47)): the middle of
-// those pixels, or false when there are none.
-bool FindSoundButton(const Picture& p, int* x, int* y) {
-    long sx = 0, sy = 0, n = 0;
-    for (int j = 0; j < p.height; ++j) {
-        for (int i = 0; i < p.width; ++i) {
-            zprobe::Rgb c = p.At(i, j);
-            if (std::abs(c.r - 45) <= 15 && std::abs(c.g - 224) <= 15 && std::abs(c.b - 47) <= 15) {
-                sx += i;
-                sy += j;
-                ++n;
-            }
-        }
-    }
-    if (n < 20) return false;
-    *x = int(sx / n);
-    *y = int(sy / n);
-    return true;
-}
+// The sound button: the middle of its green, or false when it does not show.
+bool FindSoundButton(const Picture& p, int* x, int* y) { return zprobe::SoundButtonPixels(p, x, y) >= 20; }
 
 class HostEndToEnd : public ::testing::Test {
 protected:
@@ -154,7 +117,7 @@ TEST_F(HostEndToEnd, SettingsSurviveACloseAndARestart) {
         zprobe::Sleep(0.5);
         Close(*game, win);
     }
-    std::vector<std::string> fields = Fields(zprobe::ReadFile(state));
+    std::vector<std::string> fields = zprobe::StateFields(zprobe::ReadFile(state));
     ASSERT_EQ(fields.size(), 98u) << "saved on close";
     EXPECT_EQ(fields[5], "0") << "sound off";
     // Settings checksum: 10 * 64 + 11 * 64 + 12 * 10 with sound off.
@@ -166,7 +129,7 @@ TEST_F(HostEndToEnd, SettingsSurviveACloseAndARestart) {
         EXPECT_NE(game->Output().find("Settings Loaded"), std::string::npos) << game->Output();
         Close(*game, win);
     }
-    fields = Fields(zprobe::ReadFile(state));
+    fields = zprobe::StateFields(zprobe::ReadFile(state));
     ASSERT_EQ(fields.size(), 98u);
     EXPECT_EQ(fields[5], "0") << "still off after the restart";
 }

@@ -17,13 +17,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-#ifndef ZORBEL_DATA_DIR
-#error "ZORBEL_DATA_DIR must name the generated data folder"
-#endif
-
 namespace {
 
 using namespace zplay;
@@ -32,13 +25,6 @@ using namespace zplay;
 const int kWindowLeft = 1100;
 
 using zprobe::WaitFor;
-
-std::vector<std::string> Fields(const std::string& state) {
-    std::vector<std::string> out;
-    std::stringstream in(state);
-    for (std::string f; std::getline(in, f, '|');) out.push_back(f);
-    return out;
-}
 
 class PlayEndToEnd : public ::testing::Test {
 protected:
@@ -103,7 +89,7 @@ TEST_F(PlayEndToEnd, WinsByDigitsThenByArrowsAndEnter) {
         ASSERT_TRUE(WaitFor(20, [&] { return ShowsMenu(Look()); })) << "menu did not return";
         std::vector<std::string> f;
         ASSERT_TRUE(WaitFor(5, [&] {
-            f = Fields(zprobe::ReadFile(statePath));
+            f = zprobe::StateFields(zprobe::ReadFile(statePath));
             return f.size() >= 56 && f[36] == std::to_string(scores[round]);
         })) << "state: " << zprobe::ReadFile(statePath);
         const int best = std::max(scores[0], scores[1]);

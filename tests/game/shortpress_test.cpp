@@ -19,13 +19,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORBEL_EXE
-#error "ZORBEL_EXE must name the zorbel executable"
-#endif
-#ifndef ZORBEL_DATA_DIR
-#error "ZORBEL_DATA_DIR must name the generated data folder"
-#endif
-
 namespace {
 
 using zprobe::Picture;
@@ -41,13 +34,8 @@ bool ShowsMenu(const Picture& p) {
 
 bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
 
+using zprobe::Look;
 using zprobe::WaitFor;
-
-Picture Look(zprobe::Screen& screen, unsigned long win) {
-    screen.Raise(win);
-    zprobe::Sleep(0.05);
-    return screen.Grab(win);
-}
 
 // Judged columns in the strip: runs of window columns holding pegs (below
 // the labels), parted by at least 20 virtual pixels of bare strip. A

@@ -49,6 +49,49 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
     return done();
 }
 
+Picture Look(Screen& screen, unsigned long window) {
+    screen.Raise(window);
+    Sleep(0.05);
+    return screen.Grab(window);
+}
+
+bool PressUntil(Screen& screen, unsigned long window, const std::string& key,
+                const std::function<bool(const Picture&)>& effect, double seconds) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        screen.Raise(window);
+        if (!PressIn(window, key, 0.15)) return false;
+        if (WaitFor(seconds, [&] { return effect(Look(screen, window)); })) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> StateFields(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t bar; (bar = text.find('|', at)) != std::string::npos; at = bar + 1)
+        out.push_back(text.substr(at, bar - at));
+    return out;
+}
+
+int SoundButtonPixels(const Picture& p, int* x, int* y) {
+    long sx = 0, sy = 0, n = 0;
+    for (int j = 0; j < p.height; ++j) {
+        for (int i = 0; i < p.width; ++i) {
+            const Rgb c = p.At(i, j);
+            if (std::abs(c.r - 45) <= 15 && std::abs(c.g - 224) <= 15 && std::abs(c.b - 47) <= 15) {
+                sx += i;
+                sy += j;
+                ++n;
+            }
+        }
+    }
+    if (n > 0) {
+        *x = int(sx / n);
+        *y = int(sy / n);
+    }
+    return int(n);
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

@@ -1,9 +1,18 @@
 // Drives and watches the real zorbel program from outside: starts it in a
 // folder, finds its window on the X display, takes pictures of it, sends the
 // window manager's close request, and reads the sound that OpenAL Soft's wave
-// backend captured. Input goes through xdotool (real XTEST events).
+// backend captured. Input goes through xdotool (real XTEST events). Every
+// test and benchmark of the real program includes this header, and its build
+// names the program and its data folder (ZORBEL_EXE, ZORBEL_DATA_DIR).
 #ifndef ZORBEL_TESTS_GAME_X11_PROBE_H
 #define ZORBEL_TESTS_GAME_X11_PROBE_H
+
+#ifndef ZORBEL_EXE
+#error "ZORBEL_EXE must name the zorbel executable"
+#endif
+#ifndef ZORBEL_DATA_DIR
+#error "ZORBEL_DATA_DIR must name the generated data folder"
+#endif
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -115,6 +124,24 @@ bool Press(const std::string& key, double holdSeconds);
 // goes down and again before it comes up (other programs on the display may
 // take the focus when they open windows).
 bool PressIn(unsigned long window, const std::string& key, double holdSeconds);
+
+// A look at the game's window. Other tests open windows on the same
+// display and, without a window manager, may land on top of it: the window
+// is raised first and the game given a few frames to redraw what was
+// covered.
+Picture Look(Screen& screen, unsigned long window);
+// Presses a key in the window until a look shows its effect, up to three
+// times, waiting `seconds` after each (another program may have taken the
+// keyboard focus at the wrong moment); false when the effect never shows.
+bool PressUntil(Screen& screen, unsigned long window, const std::string& key,
+                const std::function<bool(const Picture&)>& effect, double seconds = 3);
+
+// The fields of a state text, each ended by "|".
+std::vector<std::string> StateFields(const std::string& text);
+// The pixels in the sound button's green (its icon tinted (50, 250, 50)
+// shows as about (45, 224, 47)): how many there are, and, when there are
+// any, their middle in *x, *y.
+int SoundButtonPixels(const Picture& p, int* x, int* y);
 
 double Now();  // monotonic seconds
 void Sleep(double seconds);
