@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game and its tests twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer; a warning in product code fails either build)
-# and runs every test of both builds under a private virtual display (in the
-# sanitizer build any leak fails the test that made it); then builds the web version and plays it in headless
+# and runs every test of both builds, side by side, each under a private
+# virtual display (in the sanitizer build any leak fails the test that made
+# it); meanwhile it builds the web version, which it then plays in headless
 # Chromium (tests/web/). The plain build also runs each benchmark once at a
 # tiny size (its timings are not checked).
 #
@@ -51,22 +52,42 @@ sealed() {
     "$@"
 }
 
+# The two builds' tests run side by side, each under a display of its own
+# (the tests that read the program's window from outside run alone within
+# their build, and no window of the other build can cover theirs), while the
+# web version builds. Each writes its own log, shown when all are done.
+logs="$seal_dir/logs"
+mkdir "$logs"
+start=$(date +%s)
 for dir in build build-asan; do
-  echo "== tests in $dir"
   sealed bash scripts/with-xvfb.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
-    --timeout "$timeout_s" || failed+=("tests in $dir")
+    --timeout "$timeout_s" >"$logs/$dir" 2>&1 &
+  eval "pid_${dir//-/_}=\$!"
 done
-
-echo "== web build and browser tests"
-web_start=$(date +%s)
+web_built=0
 if [[ " ${failed[*]} " == *" npm packages "* ]]; then
-  echo "skipped: the browser tests' npm packages are missing"
-elif bash scripts/web.sh --build; then
-  (cd tests/web && sealed node --test --test-concurrency=1) || failed+=("browser tests")
+  echo "skipped: the browser tests' npm packages are missing" >"$logs/web-build"
+elif bash scripts/web.sh --build >"$logs/web-build" 2>&1; then
+  web_built=1
 else
   failed+=("web build")
 fi
-echo "web build and browser tests: $(( $(date +%s) - web_start )) s"
+for dir in build build-asan; do
+  pid_var="pid_${dir//-/_}"
+  wait "${!pid_var}" || failed+=("tests in $dir")
+  echo "== tests in $dir"
+  cat "$logs/$dir"
+done
+echo "== web build"
+cat "$logs/web-build"
+echo "both builds' tests and the web build: $(( $(date +%s) - start )) s"
+
+echo "== browser tests"
+if [ "$web_built" = 1 ]; then
+  web_start=$(date +%s)
+  (cd tests/web && sealed node --test --test-concurrency=1) || failed+=("browser tests")
+  echo "browser tests: $(( $(date +%s) - web_start )) s"
+fi
 
 left=$(find "$run_tmp" -mindepth 1 -maxdepth 1)
 if [ -n "$left" ]; then
