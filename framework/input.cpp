@@ -113,22 +113,9 @@ int c_InputDevice::p_EndUpdate() {
     for (int i = 0; i < KeyCount; ++i) m_keyHit[i] = 0;
     m_charGet = 0;
     m_charPut = 0;
-    m_pressCount = 0;
     m_eventCount = 0;
     return 0;
 }
-
-namespace {
-
-void logPress(c_InputDevice* d, int finger, float x, float y) {
-    if (d->m_pressCount >= c_InputDevice::PressLogLength) return;
-    d->m_pressFinger[d->m_pressCount] = finger;
-    d->m_pressX[d->m_pressCount] = x;
-    d->m_pressY[d->m_pressCount] = y;
-    d->m_pressCount += 1;
-}
-
-} // namespace
 
 void c_InputDevice::p_KeyEvent(int event, int data) {
     if (event == 1 && validKey(data) && !m_pointerPress) logEvent(this, data, 0, 0);
@@ -185,7 +172,6 @@ void c_InputDevice::p_MouseEvent(int event, int data, float x, float y) {
     m_mouseY = y;
     m_touchX[0] = x;
     m_touchY[0] = y;
-    if (event == 4 && data == 0) logPress(this, 0, x, y);
     if (event == 4 && validKey(data + 1)) logEvent(this, data == 0 ? Touch0 : data + 1, x, y);
 }
 
@@ -211,10 +197,7 @@ void c_InputDevice::p_TouchEvent(int event, int data, float x, float y) {
         m_mouseX = x;
         m_mouseY = y;
     }
-    if (event == 7) {
-        logPress(this, data, x, y);
-        logEvent(this, Touch0 + data, x, y);
-    }
+    if (event == 7) logEvent(this, Touch0 + data, x, y);
 }
 
 void c_InputDevice::p_MotionEvent(int event, int data, float x, float y, float z) {
@@ -356,25 +339,6 @@ float bb_input_AccelY() {
 
 int bb_input_GetChar() {
     return bb_input_device->p_GetChar();
-}
-
-int bb_input_PressCount() {
-    return bb_input_device ? bb_input_device->m_pressCount : 0;
-}
-
-int bb_input_PressFinger(int i) {
-    if (!bb_input_device || i < 0 || i >= bb_input_device->m_pressCount) return 0;
-    return bb_input_device->m_pressFinger[i];
-}
-
-float bb_input_PressX(int i) {
-    if (!bb_input_device || i < 0 || i >= bb_input_device->m_pressCount) return 0;
-    return bb_input_device->m_pressX[i];
-}
-
-float bb_input_PressY(int i) {
-    if (!bb_input_device || i < 0 || i >= bb_input_device->m_pressCount) return 0;
-    return bb_input_device->m_pressY[i];
 }
 
 int bb_input_EventCount() {

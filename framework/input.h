@@ -36,22 +36,14 @@ public:
     float m_accelX = 0;
     float m_accelY = 0;
     float m_accelZ = 0;
-    // Pointer presses since the last end of update, in order: the finger
-    // (0 also for the first mouse button) and where it went down. Several
-    // presses between two updates each keep their own place here, although
-    // the pointer position holds only the last. Presses beyond the log's
-    // length are not logged (their hits still count).
-    static constexpr int PressLogLength = 32;
-    int m_pressCount = 0;
-    int m_pressFinger[PressLogLength] = {};
-    float m_pressX[PressLogLength] = {};
-    float m_pressY[PressLogLength] = {};
     // Every press since the last end of update, in the order it happened:
     // keys, mouse buttons, touch points and joystick buttons alike, by key
     // code (a press of the first mouse button is logged as the first
     // finger's, code 384, as the two are one button), with the place it went
-    // down at for pointer presses (0, 0 for the others). Presses beyond the
-    // log's length are not logged (their hits still count).
+    // down at for pointer presses (0, 0 for the others): several pointer
+    // presses between two updates each keep their own place here, although
+    // the pointer position holds only the last. Presses beyond the log's
+    // length are not logged (their hits still count).
     static constexpr int EventLogLength = 64;
     int m_eventCount = 0;
     int m_eventCode[EventLogLength] = {};
@@ -100,12 +92,6 @@ int bb_input_JoyDown(int button, int port);
 float bb_input_AccelX();
 float bb_input_AccelY();
 int bb_input_GetChar();
-// The pointer presses logged since the last end of update: how many, and
-// the finger and position of press i (0 first); out of range gives 0.
-int bb_input_PressCount();
-int bb_input_PressFinger(int i);
-float bb_input_PressX(int i);
-float bb_input_PressY(int i);
 // The presses logged since the last end of update, in order: how many, and
 // the key code and place of press i (0 first); out of range gives 0.
 int bb_input_EventCount();

@@ -168,29 +168,28 @@ TEST_F(InputTest, EventSequences) {
     }
 }
 
-// Every pointer press between two updates keeps the place it went down at,
-// although the pointer holds only the last; other buttons and key presses
-// are not pointer presses, and the end of an update empties the log.
+// Every pointer press between two updates keeps the place it went down at
+// in the log, although the pointer holds only the last; the end of an
+// update empties the log, and presses beyond its length still count as hits.
 TEST_F(InputTest, PointerPressesKeepTheirPlaces) {
     run({mouse(4, 0, 10, 20), mouse(5, 0, 11, 21), mouse(6, -1, 50, 50), touch(7, 3, 30, 40),
          mouse(4, 1, 90, 90), key(1, 65), mouse(4, 0, 60, 70)});
-    ASSERT_EQ(bb_input_PressCount(), 3);
-    const float want[3][3] = {{0, 10, 20}, {3, 30, 40}, {0, 60, 70}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(bb_input_PressFinger(i), want[i][0]) << i;
-        EXPECT_EQ(bb_input_PressX(i), want[i][1]) << i;
-        EXPECT_EQ(bb_input_PressY(i), want[i][2]) << i;
+    const float want[5][3] = {{384, 10, 20}, {387, 30, 40}, {2, 90, 90}, {65, 0, 0}, {384, 60, 70}};
+    ASSERT_EQ(bb_input_EventCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(bb_input_EventCode(i), want[i][0]) << i;
+        EXPECT_EQ(bb_input_EventX(i), want[i][1]) << i;
+        EXPECT_EQ(bb_input_EventY(i), want[i][2]) << i;
     }
-    EXPECT_EQ(bb_input_PressX(3), 0);
-    EXPECT_EQ(bb_input_PressFinger(-1), 0);
+    EXPECT_EQ(bb_input_EventX(5), 0);
+    EXPECT_EQ(bb_input_EventCode(-1), 0);
     EXPECT_EQ(bb_input_MouseX(), 60);
     run({endUpdate()});
-    EXPECT_EQ(bb_input_PressCount(), 0);
-    // Presses beyond the log's length are counted but not logged.
-    for (int i = 0; i < 40; ++i) run({touch(7, 1, static_cast<float>(i), 0), touch(8, 1, 0, 0)});
-    EXPECT_EQ(bb_input_PressCount(), c_InputDevice::PressLogLength);
-    EXPECT_EQ(bb_input_PressX(31), 31);
-    EXPECT_EQ(bb_input_KeyHit(385), 40);
+    EXPECT_EQ(bb_input_EventCount(), 0);
+    for (int i = 0; i < 80; ++i) run({touch(7, 1, static_cast<float>(i), 0), touch(8, 1, 0, 0)});
+    EXPECT_EQ(bb_input_EventCount(), c_InputDevice::EventLogLength);
+    EXPECT_EQ(bb_input_EventX(63), 63);
+    EXPECT_EQ(bb_input_KeyHit(385), 80);
 }
 
 // Every press between two updates is logged in the order it happened, by key
