@@ -1,70 +1,17 @@
-// What every host shares: the event flow into the game, files and the state
-// file, image and sound decoding, and the seams a backend's main loop reads
-// the clock and the window through. Each backend lives in a folder of its own
-// and supplies the window, the main loop, input translation and the process
-// entry: host/glfw/ on the desktop (GLFW 3), host/web/ in the browser
-// (Emscripten).
-//
-// Class layout
-//   BBGame          the platform-neutral host: flags, delegate, host events
-//                   (each guarded, trapped and followed by one collection
-//                   step), files and the state file, image and sound
-//                   decoding, the window seam.
-//   BBGlfwGame      the desktop host (host/glfw/glfw_host.h).
-//   BBWebGame       the browser host (host/web/web_host.h).
-//
-// Every backend keeps the behaviour the rest of the program was written
-// against: key repeats arrive as presses, keys arrive in the framework's key
-// numbering (host/keys.h), mouse positions are framebuffer pixels, and a
-// request to close the window does not close it but delivers a press and a
-// release of key 432.
-//
-// Seams for tests
-//   BBHostClock   every read of the clock (Run, SetUpdateRate, Millisecs) and
-//                 every sleep of the loop.
-//   BBHostWindow  every window-system call of the loop, the input code and the
-//                 graphics device (poll, wait, opened/active/iconified,
-//                 cursor, size, buffer swap, joysticks).
-//   SetClock (on a backend) / SetHostWindow replace them; the defaults are the
-//   real ones. Neither is owned by the host: the caller keeps it alive.
-//
-// Programs supply bbInit() and bbMain(): the host declares them and calls
-// them from bb_std_main, but never defines them. game/main.cpp hands the
-// process to bb_host_main, which the linked backend defines.
+// The host: what the game and the framework get from the platform through
+// one object, BBGame. It delivers the host events to the delegate (each
+// guarded, trapped and followed by one collection step), keeps the state
+// file and the files beside it, decodes images and sounds, and maps the
+// game's "gorvan:" paths to files. What a platform backend must add to it,
+// and in which order the loop calls it, is host/contract.h;
+// host/backend.h is the part every backend shares.
 #ifndef ZORBEL_HOST_HOST_H
 #define ZORBEL_HOST_HOST_H
 
 #include <cstdio>
 
+#include "host/contract.h"
 #include "runtime/runtime.h"
-
-class BBHostClock;
-class BBHostWindow;
-
-// ---------------------------------------------------------------------------
-// Receiver of host events: the framework's c_GameDelegate derives from it.
-// A collected object; the host keeps it alive by marking it at every
-// collection step. Every operation does nothing by default.
-//
-// Event codes of KeyEvent / MouseEvent:
-//   1 key pressed (data: key code)      4 mouse button pressed (data: 0, 1, 2)
-//   2 key released (data: key code)    5 mouse button released (data: button)
-//   3 character typed (data: char code) 6 mouse moved (data: -1)
-// Positions are window pixels.
-class BBGameDelegate : public Object {
-public:
-    BBGameDelegate() {}
-    virtual void StartGame() {}
-    virtual void SuspendGame() {}
-    virtual void ResumeGame() {}
-    virtual void UpdateGame() {}
-    virtual void RenderGame() {}
-    virtual void KeyEvent(int /*event*/, int /*data*/) {}
-    virtual void MouseEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
-    virtual void TouchEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
-    virtual void MotionEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/, float /*z*/) {}
-    virtual void DiscardGraphics() {}
-};
 
 // ---------------------------------------------------------------------------
 // The host. Plain native object (not collected); exactly one per process.
@@ -202,58 +149,19 @@ public:
     // changed. Always false here.
     virtual bool TakeRedrawRequest();
 
+    // For test drivers that start the program again in the same process:
+    // the host forgets that the game started and was suspended.
+    void ForgetStart() { _started = _suspended = false; }
+
     static BBGame* _game;  // the one host (set by the constructor)
 
+protected:
     BBGameDelegate* _delegate;
     bool _keyboardEnabled;
     int _updateRate;
     bool _started;
     bool _suspended;
     BBHostWindow* _hostWindow;
-};
-
-// ---------------------------------------------------------------------------
-// Clock seam. Time() is seconds as a double since the backend's window set-up
-// (the loop reads it afresh at every comparison).
-// SleepUntil(t) returns at time t or as soon after it as it can; it returns
-// at once when t is not in the future.
-class BBHostClock {
-public:
-    virtual ~BBHostClock() {}
-    virtual double Time() = 0;
-    virtual void SleepUntil(double t) = 0;
-};
-
-// ---------------------------------------------------------------------------
-// Window seam: the window-system calls of the loop and the input code.
-class BBHostWindow {
-public:
-    virtual ~BBHostWindow() {}
-    // Loop start: key repeat on, no automatic polling, install the key,
-    // character, mouse button, mouse position and window close callbacks
-    // (they call the input translators of the current host).
-    virtual void InstallCallbacks() = 0;
-    virtual void PollEvents() = 0;  // callbacks run inside
-    virtual void WaitEvents() = 0;  // blocks until the window system has an event
-    virtual bool Opened() = 0;
-    virtual bool Active() = 0;      // has the input focus
-    virtual bool Iconified() = 0;
-    virtual void GetMousePos(int* x, int* y) = 0;  // whole window units
-    virtual void GetWindowSize(int* width, int* height) = 0;  // window units
-    // Size in pixels of what is drawn: the framebuffer, which is larger
-    // than the window on scaled desktops and high-density screens. Defaults
-    // to the window size.
-    virtual void GetFramebufferSize(int* width, int* height) { GetWindowSize(width, height); }
-    virtual void SwapBuffers() = 0;
-    // True once after the window system asked for the contents to be drawn
-    // again; false for a window that never loses them.
-    virtual bool TakeExposed() { return false; }
-    // Joysticks: ports 0 to 15. Axes/Buttons copy at most `max` values and
-    // return how many the joystick reports (which may exceed max). Button
-    // values are 1 for pressed, 0 for released.
-    virtual bool JoystickPresent(int port) = 0;
-    virtual int JoystickAxes(int port, float* axes, int max) = 0;
-    virtual int JoystickButtons(int port, unsigned char* buttons, int max) = 0;
 };
 
 // Bare asset name to data path: a path whose first '/' is that of its first
@@ -267,19 +175,5 @@ String bb_data_FixDataPath(String path);
 // "./data/", "./internal/", "./external/"); any other "gorvan:" path ""
 // (no file); everything else is unchanged.
 String bb_host_LocalFilePath(String path);
-
-// Runtime start: signal handlers, gc_init1, bbInit, gc_init2, bbMain.
-int bb_std_main(int argc, const char** argv);
-
-// The process entry of the linked backend: sets up its window, runs
-// bb_std_main and then the main loop. Does not return to the caller on the
-// desktop; in the browser it returns while the page goes on running the game.
-int bb_host_main(int argc, const char** argv);
-
-// Defined by the program, not by the host: bbInit sets every program
-// global; bbMain creates the application object (which registers the
-// delegate with the host).
-int bbInit();
-int bbMain();
 
 #endif

@@ -1,64 +1,53 @@
-// The key-code table and the characters of key presses, shared by every host.
+// Keys to framework key codes, and the characters key presses type; shared
+// by every backend.
 #include "host/keys.h"
 
-namespace {
-
-// Framework codes for version-2 keys 32..301 (0: no event). Digits and
-// letters never get here; shift and control are folded before it.
-struct KeyTable {
-    unsigned char code[302 - 32];
-    constexpr KeyTable() : code() {
-        auto set = [this](int k, int c) { code[k - 32] = (unsigned char)c; };
-        set(' ', 32);
-        set(';', 186);
-        set('=', 187);
-        set(',', 188);
-        set('-', 189);
-        set('.', 190);
-        set('/', 191);
-        set('`', 192);
-        set('~', 192);
-        set('[', 219);
-        set('\\', 220);
-        set(']', 221);
-        set('"', 222);
-        set('\'', 222);
-        set(LEGACY_KEY_ESC, 27);
-        for (int i = 0; i < 12; ++i) set(LEGACY_KEY_F1 + i, 112 + i);
-        set(LEGACY_KEY_UP, 38);
-        set(LEGACY_KEY_DOWN, 40);
-        set(LEGACY_KEY_LEFT, 37);
-        set(LEGACY_KEY_RIGHT, 39);
-        set(LEGACY_KEY_TAB, 9);
-        set(LEGACY_KEY_ENTER, 13);
-        set(LEGACY_KEY_BACKSPACE, 8);
-        set(LEGACY_KEY_INSERT, 45);
-        set(LEGACY_KEY_DEL, 46);
-        set(LEGACY_KEY_PAGEUP, 33);
-        set(LEGACY_KEY_PAGEDOWN, 34);
-        set(LEGACY_KEY_HOME, 36);
-        set(LEGACY_KEY_END, 35);
+int FrameworkKeyCode(Key key) {
+    const int k = int(key);
+    if ((key >= Key::Digit0 && key <= Key::Digit9) || (key >= Key::A && key <= Key::Z)) return k;
+    if (key >= Key::F1 && key <= Key::F12) return KeyCodes::F1 + (k - int(Key::F1));
+    switch (key) {
+        case Key::Space: return KeyCodes::Space;
+        case Key::Apostrophe: return KeyCodes::Apostrophe;
+        case Key::Comma: return KeyCodes::Comma;
+        case Key::Minus: return KeyCodes::Minus;
+        case Key::Period: return KeyCodes::Period;
+        case Key::Slash: return KeyCodes::Slash;
+        case Key::Semicolon: return KeyCodes::Semicolon;
+        case Key::Equal: return KeyCodes::Equal;
+        case Key::BracketLeft: return KeyCodes::BracketLeft;
+        case Key::Backslash: return KeyCodes::Backslash;
+        case Key::BracketRight: return KeyCodes::BracketRight;
+        case Key::Grave: return KeyCodes::Grave;
+        case Key::Escape: return KeyCodes::Escape;
+        case Key::Enter: return KeyCodes::Enter;
+        case Key::Tab: return KeyCodes::Tab;
+        case Key::Backspace: return KeyCodes::Backspace;
+        case Key::Insert: return KeyCodes::Insert;
+        case Key::Delete: return KeyCodes::Delete;
+        case Key::Right: return KeyCodes::Right;
+        case Key::Left: return KeyCodes::Left;
+        case Key::Down: return KeyCodes::Down;
+        case Key::Up: return KeyCodes::Up;
+        case Key::PageUp: return KeyCodes::PageUp;
+        case Key::PageDown: return KeyCodes::PageDown;
+        case Key::Home: return KeyCodes::Home;
+        case Key::End: return KeyCodes::End;
+        case Key::LeftShift: case Key::RightShift: return KeyCodes::Shift;
+        case Key::LeftControl: case Key::RightControl: return KeyCodes::Control;
+        default: return KeyCodes::NoEvent;
     }
-};
-constexpr KeyTable kKeyTable;
-
-}  // namespace
-
-int TranslateLegacyKey(int key) {
-    if (key == LEGACY_KEY_LSHIFT || key == LEGACY_KEY_RSHIFT) return 16;
-    if (key == LEGACY_KEY_LCTRL || key == LEGACY_KEY_RCTRL) return 17;
-    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return key;
-    if (key >= 32 && key <= LEGACY_KEY_END) return kKeyTable.code[key - 32];
-    return 0;
 }
 
-int KeyToChar(int key) {
-    switch (key) {
-        case 8: case 9: case 13: case 27:
-            return key;
-        case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 45:
-            return key | 0x10000;
-        case 46:
+int KeyToChar(int code) {
+    switch (code) {
+        case KeyCodes::Backspace: case KeyCodes::Tab: case KeyCodes::Enter: case KeyCodes::Escape:
+            return code;
+        case KeyCodes::PageUp: case KeyCodes::PageDown: case KeyCodes::End: case KeyCodes::Home:
+        case KeyCodes::Left: case KeyCodes::Up: case KeyCodes::Right: case KeyCodes::Down:
+        case KeyCodes::Insert:
+            return code | 0x10000;
+        case KeyCodes::Delete:
             return 127;
     }
     return 0;

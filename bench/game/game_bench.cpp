@@ -35,7 +35,7 @@ public:
 struct World {
     GLRecorder rec;
     BenchClock clock;
-    BBGorvanGame* host = nullptr;
+    BBDesktopHost* host = nullptr;
     std::string dir;
 
     World() {
@@ -50,7 +50,7 @@ struct World {
         }
         setenv("ALSOFT_CONF", (dir + "/alsoft.conf").c_str(), 1);
         if (chdir(dir.c_str()) != 0) std::abort();
-        host = new BBGorvanGame();
+        host = new BBDesktopHost();
         host->SetClock(&clock);
         static const char* argv[] = {"game_bench", nullptr};
         bb_std_main(1, argv);

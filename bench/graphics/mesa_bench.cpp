@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no DISPLAY: run this benchmark through scripts/with-xvfb.sh\n");
     return 1;
   }
-  BBGorvanGame::SetUpWindow();
+  BBDesktopHost::SetUpWindow();
   g_device = new gxtkGraphics();
   std::vector<unsigned char> px(64 * 64 * 4);
   for (size_t i = 0; i < px.size(); i += 4) {

@@ -77,7 +77,7 @@ private:
 
 class PacingDelegate : public BBGameDelegate {
 public:
-    BBGlfwGame* game = nullptr;
+    BBDesktopHost* game = nullptr;
     BenchWindow* window = nullptr;
     double start = 0, seconds = zorbel_bench::Smoke() ? 0.2 : 10;
     std::vector<double> lateness;
@@ -112,7 +112,7 @@ void BM_FramePacing60Hz(benchmark::State& state) {
         state.SkipWithError("no DISPLAY: run through scripts/with-xvfb.sh");
         return;
     }
-    static BBGorvanGame* game = BBGorvanGame::SetUpWindow();
+    static BBDesktopHost* game = BBDesktopHost::SetUpWindow();
     for (auto _ : state) {
         BenchWindow window(game->HostWindow());
         BBHostWindow* real = game->HostWindow();

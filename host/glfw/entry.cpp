@@ -136,7 +136,7 @@ int OnDisplayLost(Display*) {
     std::fprintf(stderr, "zorbel: the connection to the display was lost (%s); saving and ending\n",
                  Variable("DISPLAY").c_str());
     std::fflush(stderr);
-    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->CloseAndExit(0);
+    if (BBDesktopHost::_desktop) BBDesktopHost::_desktop->CloseAndExit(0);
     std::exit(0);
 }
 
@@ -148,7 +148,7 @@ int gWakePipe[2] = {-1, -1};
 
 void OnEndSignal(int) {
     const int saved = errno;
-    BBGlfwGame::endRequested = 1;
+    BBDesktopHost::endRequested = 1;
     if (gWakePipe[1] >= 0) {
         ssize_t n = ::write(gWakePipe[1], "x", 1);
         (void)n;
@@ -191,9 +191,9 @@ void CloseWindowAtExit() {
 }
 }  // namespace
 
-GLFWwindow* BBGlfwGame::GlfwWindow() { return gWindow; }
+GLFWwindow* BBDesktopHost::GlfwWindow() { return gWindow; }
 
-BBGorvanGame* BBGorvanGame::SetUpWindow() {
+BBDesktopHost* BBDesktopHost::SetUpWindow() {
     glfwSetErrorCallback(NoteGlfwError);
     if (!glfwInit()) CannotOpen("no display could be opened");
     XSetIOErrorHandler(OnDisplayLost);
@@ -225,19 +225,19 @@ BBGorvanGame* BBGorvanGame::SetUpWindow() {
     }
 
     // One window and one host per call; both live until the process ends.
-    BBGorvanGame* game = new BBGorvanGame();
+    BBDesktopHost* game = new BBDesktopHost();
     game->SetHostWindow(new BBGlfwWindow(gWindow));
     return game;
 }
 
-void BBGorvanGame::PrepareProcess(int argc, const char** argv) {
+void BBDesktopHost::PrepareProcess(int argc, const char** argv) {
     HandleCommandLine(argc, argv);
     FindLocations(argc > 0 ? argv[0] : nullptr);
 }
 
-void BBGorvanGame::Main(int argc, const char** argv) {
+void BBDesktopHost::Main(int argc, const char** argv) {
     KeepLargeBlocksInTheHeap();
-    BBGorvanGame* game = SetUpWindow();
+    BBDesktopHost* game = SetUpWindow();
     InstallEndSignals();
     try {
         bb_std_main(argc, argv);
@@ -251,6 +251,6 @@ void BBGorvanGame::Main(int argc, const char** argv) {
 }
 
 int bb_host_main(int argc, const char** argv) {
-    BBGorvanGame::PrepareProcess(argc, argv);
-    BBGorvanGame::Main(argc, argv);
+    BBDesktopHost::PrepareProcess(argc, argv);
+    BBDesktopHost::Main(argc, argv);
 }

@@ -1,5 +1,5 @@
-// BBGlfwGame: the clock, the GLFW 3 window seam, the main loop, input
-// callbacks and the joystick.
+// The desktop backend: the clock, the GLFW 3 window seam, the main loop,
+// input callbacks and the joystick.
 #include <GLFW/glfw3.h>
 #include <sys/prctl.h>
 #include <time.h>
@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "host/glfw/glfw_host.h"
-#include "host/keys.h"
 #include "host/paths.h"
 
 // ---------------------------------------------------------------------------
@@ -60,13 +59,13 @@ BBGlfwClock* BBGlfwClock::Instance() {
 namespace {
 
 void KeyCallback(GLFWwindow*, int key, int scancode, int action, int) {
-    if (!BBGlfwGame::_glfwGame) return;
+    if (!BBDesktopHost::_desktop) return;
     // Letters count by what the keyboard's layout prints on the key.
     if (key >= GLFW_KEY_SPACE && key <= GLFW_KEY_WORLD_2) key = LayoutKey(key, glfwGetKeyName(key, scancode));
-    BBGlfwGame::_glfwGame->OnKey(key, action);
+    BBDesktopHost::_desktop->OnKey(key, action);
 }
 void CharCallback(GLFWwindow*, unsigned int codepoint) {
-    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnChar(int(codepoint));
+    if (BBDesktopHost::_desktop) BBDesktopHost::_desktop->OnChar(int(codepoint));
 }
 // The pointer's place as the window system's events last reported it. A
 // button event comes after the motion events that led to it, so this is
@@ -80,21 +79,21 @@ struct CursorSeen {
 CursorSeen cursorSeen;
 
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int) {
-    if (!BBGlfwGame::_glfwGame) return;
+    if (!BBDesktopHost::_desktop) return;
     if (!cursorSeen.seen) glfwGetCursorPos(window, &cursorSeen.x, &cursorSeen.y);
     cursorSeen.seen = true;
-    BBGlfwGame::_glfwGame->OnMouseButtonAt(button, action, int(cursorSeen.x), int(cursorSeen.y));
+    BBDesktopHost::_desktop->OnMouseButtonAt(button, action, int(cursorSeen.x), int(cursorSeen.y));
 }
 void CursorPosCallback(GLFWwindow*, double x, double y) {
     cursorSeen.seen = true;
     cursorSeen.x = x;
     cursorSeen.y = y;
-    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnMousePos(int(x), int(y));
+    if (BBDesktopHost::_desktop) BBDesktopHost::_desktop->OnMousePos(int(x), int(y));
 }
 void CloseCallback(GLFWwindow* window) {
     // The window stays open; the game decides whether to quit.
     glfwSetWindowShouldClose(window, GLFW_FALSE);
-    if (BBGlfwGame::_glfwGame) BBGlfwGame::_glfwGame->OnWindowClose();
+    if (BBDesktopHost::_desktop) BBDesktopHost::_desktop->OnWindowClose();
 }
 
 }  // namespace
@@ -195,37 +194,17 @@ int BBGlfwWindow::JoystickButtons(int port, unsigned char* buttons, int max) {
 }
 
 // ---------------------------------------------------------------------------
-// BBGlfwGame
+// BBDesktopHost
 
-BBGlfwGame* BBGlfwGame::_glfwGame = nullptr;
+BBDesktopHost* BBDesktopHost::_desktop = nullptr;
 
-BBGlfwGame::BBGlfwGame()
-    : _iconified(false),
-      _nextUpdate(0),
-      _updatePeriod(0),
-      _clock(BBGlfwClock::Instance()) {
-    _glfwGame = this;
+BBDesktopHost::BBDesktopHost() : BBBackend(BBGlfwClock::Instance()) { _desktop = this; }
+
+BBDesktopHost::~BBDesktopHost() {
+    if (_desktop == this) _desktop = nullptr;
 }
 
-BBGlfwGame::~BBGlfwGame() {
-    if (_glfwGame == this) _glfwGame = nullptr;
-}
-
-void BBGlfwGame::SetClock(BBHostClock* clock) {
-    _clock = clock ? clock : BBGlfwClock::Instance();
-}
-
-void BBGlfwGame::SetUpdateRate(int updateRate) {
-    BBGame::SetUpdateRate(updateRate);
-    if (_updateRate) {
-        _updatePeriod = 1.0 / _updateRate;
-        _nextUpdate = _clock->Time() + _updatePeriod;
-    }
-}
-
-int BBGlfwGame::Millisecs() { return int(_clock->Time() * 1000.0); }
-
-bool BBGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+bool BBDesktopHost::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                               Array<bool> buttons) {
     BBHostWindow* w = _hostWindow;
     if (!w || !w->JoystickPresent(port)) return false;
@@ -254,9 +233,9 @@ bool BBGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Ar
     return true;
 }
 
-String BBGlfwGame::PathToFilePath(String path) { return bb_host_LocalFilePath(path); }
+String BBDesktopHost::PathToFilePath(String path) { return bb_host_LocalFilePath(path); }
 
-bool BBGlfwGame::TakeRedrawRequest() { return _hostWindow && _hostWindow->TakeExposed(); }
+bool BBDesktopHost::TakeRedrawRequest() { return _hostWindow && _hostWindow->TakeExposed(); }
 
 // ---------------------------------------------------------------------------
 // Input
@@ -284,24 +263,18 @@ void ToggleFullScreen(GLFWwindow* window) {
 }
 }  // namespace
 
-void BBGlfwGame::OnKey(int key, int action) {
+void BBDesktopHost::OnKey(int key, int action) {
     // F11 belongs to a real window, not to the game.
     auto* real = dynamic_cast<BBGlfwWindow*>(_hostWindow);
     if (key == GLFW_KEY_F11 && real && real->Handle()) {
         if (action == GLFW_PRESS) ToggleFullScreen(real->Handle());
         return;
     }
-    int code = TranslateKey(key);
-    if (!code) return;
-    if (action == GLFW_RELEASE) {
-        KeyEvent(2, code);
-    } else if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-        KeyEvent(1, code);
-        if (int chr = KeyToChar(code)) KeyEvent(3, chr);
-    }
+    if (action == GLFW_PRESS || action == GLFW_REPEAT || action == GLFW_RELEASE)
+        DeliverKey(GlfwKey(key), action != GLFW_RELEASE);
 }
 
-void BBGlfwGame::OnChar(int codepoint) { KeyEvent(3, codepoint); }
+void BBDesktopHost::OnChar(int codepoint) { KeyEvent(3, codepoint); }
 
 namespace {
 
@@ -319,38 +292,32 @@ void WindowToPixels(BBHostWindow* w, int x, int y, float* px, float* py) {
 
 }  // namespace
 
-void BBGlfwGame::OnMouseButton(int button, int action) {
+void BBDesktopHost::OnMouseButton(int button, int action) {
     if (button < 0 || button > 2) return;
     int x = 0, y = 0;
     if (_hostWindow) _hostWindow->GetMousePos(&x, &y);
     OnMouseButtonAt(button, action, x, y);
 }
 
-void BBGlfwGame::OnMouseButtonAt(int button, int action, int x, int y) {
+void BBDesktopHost::OnMouseButtonAt(int button, int action, int x, int y) {
     if (button < 0 || button > 2) return;
+    if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
     float px, py;
     WindowToPixels(_hostWindow, x, y, &px, &py);
-    if (action == GLFW_PRESS) {
-        MouseEvent(4, button, px, py);
-    } else if (action == GLFW_RELEASE) {
-        MouseEvent(5, button, px, py);
-    }
+    DeliverMouseButton(button, action == GLFW_PRESS, px, py);
 }
 
-void BBGlfwGame::OnMousePos(int x, int y) {
+void BBDesktopHost::OnMousePos(int x, int y) {
     float px, py;
     WindowToPixels(_hostWindow, x, y, &px, &py);
-    MouseEvent(6, -1, px, py);
+    DeliverMouseMove(px, py);
 }
 
-void BBGlfwGame::OnWindowClose() {
-    KeyEvent(1, KEY_CLOSE);
-    KeyEvent(2, KEY_CLOSE);
-}
+void BBDesktopHost::OnWindowClose() { DeliverClose(); }
 
-volatile std::sig_atomic_t BBGlfwGame::endRequested = 0;
+volatile std::sig_atomic_t BBDesktopHost::endRequested = 0;
 
-void BBGlfwGame::CloseAndExit(int code) {
+void BBDesktopHost::CloseAndExit(int code) {
     if (_suspended) ResumeGame();
     OnWindowClose();
     UpdateGame();
@@ -360,7 +327,7 @@ void BBGlfwGame::CloseAndExit(int code) {
 // ---------------------------------------------------------------------------
 // Main loop
 
-void BBGlfwGame::Run() {
+void BBDesktopHost::Run() {
     BBHostWindow* w = _hostWindow;
     if (w) w->InstallCallbacks();
 
@@ -374,28 +341,17 @@ void BBGlfwGame::Run() {
         if (endRequested) CloseAndExit(0);
         if (!w->Opened()) return;
 
-        if (w->Iconified()) {
-            if (!_suspended) {
-                _iconified = true;
-                SuspendGame();
-            }
-        } else if (w->Active() && _suspended) {
-            _iconified = false;
-            ResumeGame();
-            _nextUpdate = _clock->Time();  // no catch-up for the time away
+        switch (NextTurn()) {
+            case Turn::Wait:
+                if (!_iconified) RenderGame();
+                w->WaitEvents();
+                break;
+            case Turn::Sleep:
+                _clock->SleepUntil(_nextUpdate);
+                break;
+            case Turn::Update:
+                RunDueUpdates();
+                break;
         }
-
-        if (!_updateRate || _suspended) {
-            if (!_iconified) RenderGame();
-            w->WaitEvents();
-            continue;
-        }
-
-        if (_nextUpdate - _clock->Time() > 0) {
-            _clock->SleepUntil(_nextUpdate);
-            continue;
-        }
-
-        CatchUp(_clock, &_nextUpdate, _updatePeriod);
     }
 }

@@ -1,15 +1,11 @@
-// The desktop host on GLFW 3: the clock, the window, the fixed-rate main loop,
-// input translation from GLFW's numbering and the process entry.
-//
-// GLFW 3 stands in for the version-2 interface the rest of the program was
-// written against; GLFW's key numbers pass through the version-2 numbering
-// on their way to the framework's codes (host/keys.h).
+// The desktop backend on GLFW 3: the clock, the window, the fixed-rate main
+// loop, input translation from GLFW's numbering and the process entry.
 #ifndef ZORBEL_HOST_GLFW_GLFW_HOST_H
 #define ZORBEL_HOST_GLFW_GLFW_HOST_H
 
 #include <csignal>
 
-#include "host/host.h"
+#include "host/backend.h"
 
 struct GLFWwindow;
 
@@ -70,16 +66,13 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-class BBGlfwGame : public BBGame {
+// The desktop host: one GLFW window, the main loop that sleeps between
+// updates, and the process entry.
+class BBDesktopHost : public BBBackend {
 public:
-    BBGlfwGame();
-    ~BBGlfwGame() override;
+    BBDesktopHost();
+    ~BBDesktopHost() override;
 
-    // Stores the rate; when it is not 0 also sets _updatePeriod = 1 / rate
-    // and _nextUpdate = now + _updatePeriod. 0 leaves the timing alone.
-    void SetUpdateRate(int updateRate) override;
-    // Clock seconds x 1000, truncated.
-    int Millisecs() override;
     // Joystick at `port`: false (arrays untouched) when there is none;
     // otherwise fills joyx/joyy/joyz[0..1] by the reported axis count
     //   4 axes: a0 a1 a3 a2 0 0   5 axes: a0 a1 a4 a3 a2 0
@@ -115,36 +108,19 @@ public:
     // notices it within one turn and calls CloseAndExit.
     static volatile std::sig_atomic_t endRequested;
 
-    // Clock seam (see BBHostClock); null restores the default clock.
-    void SetClock(BBHostClock* clock);
-    BBHostClock* Clock() { return _clock; }
-
     // The GLFW window opened by the window set-up (null before it).
     static GLFWwindow* GlfwWindow();
-
-    static BBGlfwGame* _glfwGame;  // the one desktop host
-
-    bool _iconified;
-    double _nextUpdate;
-    double _updatePeriod;
-    BBHostClock* _clock;
-};
-
-// ---------------------------------------------------------------------------
-class BBGorvanGame : public BBGlfwGame {
-public:
-    BBGorvanGame() {}
 
     // Window set-up: glfwInit, desktop mode, a resizable 480 x 640 window
     // centred on the desktop and titled "Zorbel" with its OpenGL context
     // current, the clock restarted, then the host built (stored in _game and
-    // _glfwGame) with the window as its window seam. When no display or no
+    // _desktop) with the window as its window seam. When no display or no
     // window can be opened, says so on standard error with GLFW's reason and
     // whether DISPLAY and WAYLAND_DISPLAY are set, and exits with 1. A
     // display lost later (the X server gone) saves the game through
     // CloseAndExit after a message on standard error.
     // Test drivers call this and then drive the host's events themselves.
-    static BBGorvanGame* SetUpWindow();
+    static BBDesktopHost* SetUpWindow();
 
     // The game's command line and places, before Main: --help and --version
     // print and exit 0, anything else given prints the usage on standard
@@ -159,11 +135,13 @@ public:
     // SetUpWindow, bb_std_main (an escaped exception goes to Die), Run when
     // a delegate was registered, then glfwTerminate and exit code 0.
     [[noreturn]] static void Main(int argc, const char** argv);
+
+    static BBDesktopHost* _desktop;  // the one desktop host
 };
 
-// GLFW 3 key number to the version-2 number of the same key; 0 for keys
-// version 2 did not have.
-int GlfwLegacyKey(int glfwKey);
+// GLFW 3 key number to the key it names; Key::Unknown for keys the game has no
+// use for (print screen, the world keys, unknown keys).
+Key GlfwKey(int glfwKey);
 // Both steps: GLFW 3 key number to framework key code (0 = no event).
 int TranslateKey(int glfwKey);
 // GLFW 3 numbers printable keys by their place on a US keyboard. This gives

@@ -1,60 +1,66 @@
-// GLFW 3 key numbers to the version-2 numbering the key table is written for.
+// GLFW 3 key numbers to keys, and the keyboard layout's letters.
 #include <GLFW/glfw3.h>
 
 #include "host/glfw/glfw_host.h"
-#include "host/keys.h"
 
-int GlfwLegacyKey(int k) {
+Key GlfwKey(int k) {
     switch (k) {
-        case GLFW_KEY_SPACE: case GLFW_KEY_APOSTROPHE: case GLFW_KEY_COMMA: case GLFW_KEY_MINUS:
-        case GLFW_KEY_PERIOD: case GLFW_KEY_SLASH: case GLFW_KEY_SEMICOLON: case GLFW_KEY_EQUAL:
-        case GLFW_KEY_LEFT_BRACKET: case GLFW_KEY_BACKSLASH: case GLFW_KEY_RIGHT_BRACKET:
-        case GLFW_KEY_GRAVE_ACCENT:
-            return k;  // printable keys keep their character
-        case GLFW_KEY_ESCAPE: return LEGACY_KEY_ESC;
-        case GLFW_KEY_ENTER: return LEGACY_KEY_ENTER;
-        case GLFW_KEY_TAB: return LEGACY_KEY_TAB;
-        case GLFW_KEY_BACKSPACE: return LEGACY_KEY_BACKSPACE;
-        case GLFW_KEY_INSERT: return LEGACY_KEY_INSERT;
-        case GLFW_KEY_DELETE: return LEGACY_KEY_DEL;
-        case GLFW_KEY_RIGHT: return LEGACY_KEY_RIGHT;
-        case GLFW_KEY_LEFT: return LEGACY_KEY_LEFT;
-        case GLFW_KEY_DOWN: return LEGACY_KEY_DOWN;
-        case GLFW_KEY_UP: return LEGACY_KEY_UP;
-        case GLFW_KEY_PAGE_UP: return LEGACY_KEY_PAGEUP;
-        case GLFW_KEY_PAGE_DOWN: return LEGACY_KEY_PAGEDOWN;
-        case GLFW_KEY_HOME: return LEGACY_KEY_HOME;
-        case GLFW_KEY_END: return LEGACY_KEY_END;
-        case GLFW_KEY_CAPS_LOCK: return LEGACY_KEY_CAPS_LOCK;
-        case GLFW_KEY_SCROLL_LOCK: return LEGACY_KEY_SCROLL_LOCK;
-        case GLFW_KEY_NUM_LOCK: return LEGACY_KEY_KP_NUM_LOCK;
-        case GLFW_KEY_PAUSE: return LEGACY_KEY_PAUSE;
-        case GLFW_KEY_KP_DECIMAL: return LEGACY_KEY_KP_DECIMAL;
-        case GLFW_KEY_KP_DIVIDE: return LEGACY_KEY_KP_DIVIDE;
-        case GLFW_KEY_KP_MULTIPLY: return LEGACY_KEY_KP_MULTIPLY;
-        case GLFW_KEY_KP_SUBTRACT: return LEGACY_KEY_KP_SUBTRACT;
-        case GLFW_KEY_KP_ADD: return LEGACY_KEY_KP_ADD;
-        case GLFW_KEY_KP_ENTER: return LEGACY_KEY_KP_ENTER;
-        case GLFW_KEY_KP_EQUAL: return LEGACY_KEY_KP_EQUAL;
-        case GLFW_KEY_LEFT_SHIFT: return LEGACY_KEY_LSHIFT;
-        case GLFW_KEY_LEFT_CONTROL: return LEGACY_KEY_LCTRL;
-        case GLFW_KEY_LEFT_ALT: return LEGACY_KEY_LALT;
-        case GLFW_KEY_LEFT_SUPER: return LEGACY_KEY_LSUPER;
-        case GLFW_KEY_RIGHT_SHIFT: return LEGACY_KEY_RSHIFT;
-        case GLFW_KEY_RIGHT_CONTROL: return LEGACY_KEY_RCTRL;
-        case GLFW_KEY_RIGHT_ALT: return LEGACY_KEY_RALT;
-        case GLFW_KEY_RIGHT_SUPER: return LEGACY_KEY_RSUPER;
-        case GLFW_KEY_MENU: return LEGACY_KEY_MENU;
+        case GLFW_KEY_SPACE: return Key::Space;
+        case GLFW_KEY_APOSTROPHE: return Key::Apostrophe;
+        case GLFW_KEY_COMMA: return Key::Comma;
+        case GLFW_KEY_MINUS: return Key::Minus;
+        case GLFW_KEY_PERIOD: return Key::Period;
+        case GLFW_KEY_SLASH: return Key::Slash;
+        case GLFW_KEY_SEMICOLON: return Key::Semicolon;
+        case GLFW_KEY_EQUAL: return Key::Equal;
+        case GLFW_KEY_LEFT_BRACKET: return Key::BracketLeft;
+        case GLFW_KEY_BACKSLASH: return Key::Backslash;
+        case GLFW_KEY_RIGHT_BRACKET: return Key::BracketRight;
+        case GLFW_KEY_GRAVE_ACCENT: return Key::Grave;
+        case GLFW_KEY_ESCAPE: return Key::Escape;
+        case GLFW_KEY_ENTER: return Key::Enter;
+        case GLFW_KEY_TAB: return Key::Tab;
+        case GLFW_KEY_BACKSPACE: return Key::Backspace;
+        case GLFW_KEY_INSERT: return Key::Insert;
+        case GLFW_KEY_DELETE: return Key::Delete;
+        case GLFW_KEY_RIGHT: return Key::Right;
+        case GLFW_KEY_LEFT: return Key::Left;
+        case GLFW_KEY_DOWN: return Key::Down;
+        case GLFW_KEY_UP: return Key::Up;
+        case GLFW_KEY_PAGE_UP: return Key::PageUp;
+        case GLFW_KEY_PAGE_DOWN: return Key::PageDown;
+        case GLFW_KEY_HOME: return Key::Home;
+        case GLFW_KEY_END: return Key::End;
+        case GLFW_KEY_CAPS_LOCK: return Key::CapsLock;
+        case GLFW_KEY_SCROLL_LOCK: return Key::ScrollLock;
+        case GLFW_KEY_NUM_LOCK: return Key::NumLock;
+        case GLFW_KEY_PAUSE: return Key::Pause;
+        case GLFW_KEY_KP_DECIMAL: return Key::KeypadDecimal;
+        case GLFW_KEY_KP_DIVIDE: return Key::KeypadDivide;
+        case GLFW_KEY_KP_MULTIPLY: return Key::KeypadMultiply;
+        case GLFW_KEY_KP_SUBTRACT: return Key::KeypadSubtract;
+        case GLFW_KEY_KP_ADD: return Key::KeypadAdd;
+        case GLFW_KEY_KP_ENTER: return Key::KeypadEnter;
+        case GLFW_KEY_KP_EQUAL: return Key::KeypadEqual;
+        case GLFW_KEY_LEFT_SHIFT: return Key::LeftShift;
+        case GLFW_KEY_LEFT_CONTROL: return Key::LeftControl;
+        case GLFW_KEY_LEFT_ALT: return Key::LeftAlt;
+        case GLFW_KEY_LEFT_SUPER: return Key::LeftSuper;
+        case GLFW_KEY_RIGHT_SHIFT: return Key::RightShift;
+        case GLFW_KEY_RIGHT_CONTROL: return Key::RightControl;
+        case GLFW_KEY_RIGHT_ALT: return Key::RightAlt;
+        case GLFW_KEY_RIGHT_SUPER: return Key::RightSuper;
+        case GLFW_KEY_MENU: return Key::Menu;
         default: break;
     }
-    if (k >= GLFW_KEY_0 && k <= GLFW_KEY_9) return k;
-    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z) return k;
-    if (k >= GLFW_KEY_F1 && k <= GLFW_KEY_F25) return LEGACY_KEY_F1 + (k - GLFW_KEY_F1);
-    if (k >= GLFW_KEY_KP_0 && k <= GLFW_KEY_KP_9) return LEGACY_KEY_KP_0 + (k - GLFW_KEY_KP_0);
-    return 0;  // unknown, print screen, world keys
+    if (k >= GLFW_KEY_0 && k <= GLFW_KEY_9) return KeyAfter(Key::Digit0, k - GLFW_KEY_0);
+    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z) return KeyAfter(Key::A, k - GLFW_KEY_A);
+    if (k >= GLFW_KEY_F1 && k <= GLFW_KEY_F25) return KeyAfter(Key::F1, k - GLFW_KEY_F1);
+    if (k >= GLFW_KEY_KP_0 && k <= GLFW_KEY_KP_9) return KeyAfter(Key::Keypad0, k - GLFW_KEY_KP_0);
+    return Key::Unknown;  // unknown, print screen, world keys
 }
 
-int TranslateKey(int glfwKey) { return TranslateLegacyKey(GlfwLegacyKey(glfwKey)); }
+int TranslateKey(int glfwKey) { return FrameworkKeyCode(GlfwKey(glfwKey)); }
 
 int LayoutKey(int k, const char* name) {
     if (!name || !name[0] || name[1]) return k;  // none, or not one ASCII character

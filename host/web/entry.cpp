@@ -125,13 +125,13 @@ EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void*) {
     // Characters typed with Ctrl, Alt or Meta are the browser's shortcuts.
     bool shortcut = e->ctrlKey || e->altKey || e->metaKey;
     int text = pressed && !shortcut ? WebKeyText(e->key) : 0;
-    int key = WebLayoutKey(e->code, e->key);
+    const Key key = WebLayoutKey(e->code, e->key);
     game->OnKey(key, pressed, text);
     // F11 asks the page for full screen and back (page/boot.js). The page
     // keeps the other function keys and the shortcuts (reload, developer
     // tools); F1 (how to play) and every other key are the game's alone.
-    bool functionKey = key > LEGACY_KEY_F1 && key < LEGACY_KEY_F1 + 25 && key != LEGACY_KEY_F1 + 10;
-    return (key || text) && !shortcut && !functionKey;
+    bool functionKey = key > Key::F1 && key <= Key::F25 && key != Key::F11;
+    return (key != Key::Unknown || text) && !shortcut && !functionKey;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {

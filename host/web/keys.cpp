@@ -1,64 +1,63 @@
-// Browser key names (KeyboardEvent.code) to the version-2 key numbering.
+// Browser key names (KeyboardEvent.code) to keys, and the pads' buttons.
 #include <cstring>
 
-#include "host/keys.h"
 #include "host/web/web_host.h"
 
 namespace {
 
 struct NamedKey {
     const char* name;
-    int key;
+    Key key;
 };
 
 // Keys whose names are not a letter, a digit, a function or a keypad digit.
 const NamedKey kNamedKeys[] = {
-    {"Space", ' '},
-    {"Quote", '\''},
-    {"Comma", ','},
-    {"Minus", '-'},
-    {"Period", '.'},
-    {"Slash", '/'},
-    {"Semicolon", ';'},
-    {"Equal", '='},
-    {"BracketLeft", '['},
-    {"Backslash", '\\'},
-    {"BracketRight", ']'},
-    {"Backquote", '`'},
-    {"Escape", LEGACY_KEY_ESC},
-    {"Enter", LEGACY_KEY_ENTER},
-    {"Tab", LEGACY_KEY_TAB},
-    {"Backspace", LEGACY_KEY_BACKSPACE},
-    {"Insert", LEGACY_KEY_INSERT},
-    {"Delete", LEGACY_KEY_DEL},
-    {"ArrowRight", LEGACY_KEY_RIGHT},
-    {"ArrowLeft", LEGACY_KEY_LEFT},
-    {"ArrowDown", LEGACY_KEY_DOWN},
-    {"ArrowUp", LEGACY_KEY_UP},
-    {"PageUp", LEGACY_KEY_PAGEUP},
-    {"PageDown", LEGACY_KEY_PAGEDOWN},
-    {"Home", LEGACY_KEY_HOME},
-    {"End", LEGACY_KEY_END},
-    {"CapsLock", LEGACY_KEY_CAPS_LOCK},
-    {"ScrollLock", LEGACY_KEY_SCROLL_LOCK},
-    {"NumLock", LEGACY_KEY_KP_NUM_LOCK},
-    {"Pause", LEGACY_KEY_PAUSE},
-    {"NumpadDecimal", LEGACY_KEY_KP_DECIMAL},
-    {"NumpadDivide", LEGACY_KEY_KP_DIVIDE},
-    {"NumpadMultiply", LEGACY_KEY_KP_MULTIPLY},
-    {"NumpadSubtract", LEGACY_KEY_KP_SUBTRACT},
-    {"NumpadAdd", LEGACY_KEY_KP_ADD},
-    {"NumpadEnter", LEGACY_KEY_KP_ENTER},
-    {"NumpadEqual", LEGACY_KEY_KP_EQUAL},
-    {"ShiftLeft", LEGACY_KEY_LSHIFT},
-    {"ControlLeft", LEGACY_KEY_LCTRL},
-    {"AltLeft", LEGACY_KEY_LALT},
-    {"MetaLeft", LEGACY_KEY_LSUPER},
-    {"ShiftRight", LEGACY_KEY_RSHIFT},
-    {"ControlRight", LEGACY_KEY_RCTRL},
-    {"AltRight", LEGACY_KEY_RALT},
-    {"MetaRight", LEGACY_KEY_RSUPER},
-    {"ContextMenu", LEGACY_KEY_MENU},
+    {"Space", Key::Space},
+    {"Quote", Key::Apostrophe},
+    {"Comma", Key::Comma},
+    {"Minus", Key::Minus},
+    {"Period", Key::Period},
+    {"Slash", Key::Slash},
+    {"Semicolon", Key::Semicolon},
+    {"Equal", Key::Equal},
+    {"BracketLeft", Key::BracketLeft},
+    {"Backslash", Key::Backslash},
+    {"BracketRight", Key::BracketRight},
+    {"Backquote", Key::Grave},
+    {"Escape", Key::Escape},
+    {"Enter", Key::Enter},
+    {"Tab", Key::Tab},
+    {"Backspace", Key::Backspace},
+    {"Insert", Key::Insert},
+    {"Delete", Key::Delete},
+    {"ArrowRight", Key::Right},
+    {"ArrowLeft", Key::Left},
+    {"ArrowDown", Key::Down},
+    {"ArrowUp", Key::Up},
+    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"CapsLock", Key::CapsLock},
+    {"ScrollLock", Key::ScrollLock},
+    {"NumLock", Key::NumLock},
+    {"Pause", Key::Pause},
+    {"NumpadDecimal", Key::KeypadDecimal},
+    {"NumpadDivide", Key::KeypadDivide},
+    {"NumpadMultiply", Key::KeypadMultiply},
+    {"NumpadSubtract", Key::KeypadSubtract},
+    {"NumpadAdd", Key::KeypadAdd},
+    {"NumpadEnter", Key::KeypadEnter},
+    {"NumpadEqual", Key::KeypadEqual},
+    {"ShiftLeft", Key::LeftShift},
+    {"ControlLeft", Key::LeftControl},
+    {"AltLeft", Key::LeftAlt},
+    {"MetaLeft", Key::LeftSuper},
+    {"ShiftRight", Key::RightShift},
+    {"ControlRight", Key::RightControl},
+    {"AltRight", Key::RightAlt},
+    {"MetaRight", Key::RightSuper},
+    {"ContextMenu", Key::Menu},
 };
 
 bool StartsWith(const char* s, const char* prefix, const char** rest) {
@@ -78,23 +77,23 @@ int SmallNumber(const char* s) {
 
 }  // namespace
 
-int WebLegacyKey(const char* code) {
-    if (!code) return 0;
+Key WebKey(const char* code) {
+    if (!code) return Key::Unknown;
     const char* rest = nullptr;
     if (StartsWith(code, "Key", &rest) && rest[0] >= 'A' && rest[0] <= 'Z' && rest[1] == 0)
-        return rest[0];
+        return KeyAfter(Key::A, rest[0] - 'A');
     if (StartsWith(code, "Digit", &rest) && rest[0] >= '0' && rest[0] <= '9' && rest[1] == 0)
-        return rest[0];
+        return KeyAfter(Key::Digit0, rest[0] - '0');
     if (StartsWith(code, "Numpad", &rest) && rest[0] >= '0' && rest[0] <= '9' && rest[1] == 0)
-        return LEGACY_KEY_KP_0 + (rest[0] - '0');
+        return KeyAfter(Key::Keypad0, rest[0] - '0');
     if (code[0] == 'F') {
         int n = SmallNumber(code + 1);
-        if (n >= 1 && n <= 25) return LEGACY_KEY_F1 + (n - 1);
+        if (n >= 1 && n <= 25) return KeyAfter(Key::F1, n - 1);
     }
     for (const NamedKey& k : kNamedKeys) {
         if (std::strcmp(code, k.name) == 0) return k.key;
     }
-    return 0;
+    return Key::Unknown;
 }
 
 int WebKeyText(const char* key) {
@@ -125,14 +124,15 @@ int WebKeyText(const char* key) {
     return cp;
 }
 
-int WebLayoutKey(const char* code, const char* key) {
-    const int place = WebLegacyKey(code);
+Key WebLayoutKey(const char* code, const char* key) {
+    const Key place = WebKey(code);
     if (!key || !key[0] || key[1]) return place;
     const char c = key[0];
-    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-    if (c >= 'A' && c <= 'Z') return c;
-    const bool letterPlace = place >= 'A' && place <= 'Z';
-    if (letterPlace && c != ' ' && std::strchr(",-./;='[\\]`", c)) return c;
+    if (c >= 'a' && c <= 'z') return KeyAfter(Key::A, c - 'a');
+    if (c >= 'A' && c <= 'Z') return KeyAfter(Key::A, c - 'A');
+    const bool letterPlace = place >= Key::A && place <= Key::Z;
+    // Punctuation keys are numbered by the character they print.
+    if (letterPlace && c != ' ' && std::strchr(",-./;='[\\]`", c)) return Key(c);
     return place;
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <vector>
 
-#include "host/keys.h"
 #include "host/web/web_host.h"
 
 namespace {
@@ -29,13 +28,7 @@ BBHostClock* DefaultClock() {
 
 BBWebGame* BBWebGame::_webGame = nullptr;
 
-BBWebGame::BBWebGame()
-    : _iconified(false),
-      _windowEvent(false),
-      _idle(false),
-      _nextUpdate(0),
-      _updatePeriod(0),
-      _clock(DefaultClock()) {
+BBWebGame::BBWebGame() : BBBackend(DefaultClock()), _windowEvent(false), _idle(false) {
     for (int& f : _finger) f = -1;
     _webGame = this;
 }
@@ -43,18 +36,6 @@ BBWebGame::BBWebGame()
 BBWebGame::~BBWebGame() {
     if (_webGame == this) _webGame = nullptr;
 }
-
-void BBWebGame::SetClock(BBHostClock* clock) { _clock = clock ? clock : DefaultClock(); }
-
-void BBWebGame::SetUpdateRate(int updateRate) {
-    BBGame::SetUpdateRate(updateRate);
-    if (_updateRate) {
-        _updatePeriod = 1.0 / _updateRate;
-        _nextUpdate = _clock->Time() + _updatePeriod;
-    }
-}
-
-int BBWebGame::Millisecs() { return int(_clock->Time() * 1000.0); }
 
 String BBWebGame::PathToFilePath(String path) {
     static const String kData("gorvan://data/");
@@ -107,30 +88,14 @@ int BBWebGame::SaveState(String state) {
 // ---------------------------------------------------------------------------
 // Main loop
 
-void BBWebGame::CheckWindowState() {
-    BBHostWindow* w = _hostWindow;
-    if (!w) return;
-    if (w->Iconified()) {
-        if (!_suspended) {
-            _iconified = true;
-            SuspendGame();
-        }
-    } else if (w->Active() && _suspended) {
-        _iconified = false;
-        ResumeGame();
-        _nextUpdate = _clock->Time();  // no catch-up for the time away
-    }
-}
-
 bool BBWebGame::Frame() {
     BBHostWindow* w = _hostWindow;
     if (!w) return false;
     w->PollEvents();
     if (!w->Opened()) return false;
 
-    CheckWindowState();
-
-    if (!_updateRate || _suspended) {
+    const Turn turn = NextTurn();
+    if (turn == Turn::Wait) {
         // The desktop renders on entering this state and then once per batch
         // of window events.
         if (!_iconified && (!_idle || _windowEvent)) RenderGame();
@@ -141,26 +106,16 @@ bool BBWebGame::Frame() {
     _idle = false;
     _windowEvent = false;
 
-    if (_nextUpdate - _clock->Time() > 0) return true;  // not due: the next frame
-
-    CatchUp(_clock, &_nextUpdate, _updatePeriod);
+    if (turn == Turn::Update) RunDueUpdates();  // else not due: the next frame
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Input
 
-void BBWebGame::OnKey(int legacyKey, bool pressed, int text) {
+void BBWebGame::OnKey(Key key, bool pressed, int text) {
     NoteWindowEvent();
-    int code = TranslateLegacyKey(legacyKey);
-    if (code) {
-        if (!pressed) {
-            KeyEvent(2, code);
-            return;
-        }
-        KeyEvent(1, code);
-        if (int chr = KeyToChar(code)) KeyEvent(3, chr);
-    }
+    DeliverKey(key, pressed);
     // The typed character comes after the key, as the desktop's character
     // callback follows its key callback.
     if (pressed && text) KeyEvent(3, text);
@@ -168,13 +123,12 @@ void BBWebGame::OnKey(int legacyKey, bool pressed, int text) {
 
 void BBWebGame::OnMouseButton(int button, bool pressed, int x, int y) {
     NoteWindowEvent();
-    if (button < 0 || button > 2) return;
-    MouseEvent(pressed ? 4 : 5, button, float(x), float(y));
+    DeliverMouseButton(button, pressed, float(x), float(y));
 }
 
 void BBWebGame::OnMousePos(int x, int y) {
     NoteWindowEvent();
-    MouseEvent(6, -1, float(x), float(y));
+    DeliverMouseMove(float(x), float(y));
 }
 
 void BBWebGame::OnTouch(int identifier, int phase, int x, int y) {

@@ -20,7 +20,7 @@
 #ifndef ZORBEL_HOST_WEB_WEB_HOST_H
 #define ZORBEL_HOST_WEB_WEB_HOST_H
 
-#include "host/host.h"
+#include "host/backend.h"
 
 // The page's storage of the state text (storage.cpp; the native tests
 // supply an in-memory one). Length in UTF-8 bytes, -1 when nothing is
@@ -36,16 +36,14 @@ void zorbel_storage_too_large();
 }
 
 // ---------------------------------------------------------------------------
-class BBWebGame : public BBGame {
+class BBWebGame : public BBBackend {
 public:
+    // The default clock is std::chrono::steady_clock, which is the page's
+    // performance clock; the loop never sleeps (its SleepUntil returns at
+    // once).
     BBWebGame();
     ~BBWebGame() override;
 
-    // Stores the rate; when it is not 0 also sets _updatePeriod = 1 / rate
-    // and _nextUpdate = now + _updatePeriod. 0 leaves the timing alone.
-    void SetUpdateRate(int updateRate) override;
-    // Clock seconds x 1000, truncated.
-    int Millisecs() override;
     // Data files come from the packaged folder "/data/"; everything else as
     // bb_host_LocalFilePath (the current folder is the persistent one).
     String PathToFilePath(String path) override;
@@ -69,15 +67,14 @@ public:
     // updates that are due and a render. Returns false once the window is
     // gone (the loop stops).
     bool Frame();
-    // The suspend / resume decision alone; the page's visibility change
-    // calls it at once, since hidden pages get no animation frames.
-    void CheckWindowState();
+    // The page's visibility change calls CheckWindowState at once, since
+    // hidden pages get no animation frames.
 
     // Input, already in the host's numbering; the page's event handlers
     // call these.
-    //   OnKey: legacy key number (host/keys.h), pressed or released, `text`
-    //   the character the key types (0 for none).
-    void OnKey(int legacyKey, bool pressed, int text);
+    //   OnKey: the key (host/keys.h), pressed or released, `text` the
+    //   character the key types (0 for none).
+    void OnKey(Key key, bool pressed, int text);
     void OnMouseButton(int button, bool pressed, int x, int y);  // 0 left, 1 right, 2 middle
     void OnMousePos(int x, int y);
     // A touch point of the browser (its identifier) began, moved or ended.
@@ -93,35 +90,25 @@ public:
     // read-only hook the browser tests wait on.
     int _updates = 0;
 
-    // Clock seam (see BBHostClock); null restores the default clock
-    // (std::chrono::steady_clock, which is the page's performance clock).
-    // The loop never sleeps: SleepUntil of the default returns at once.
-    void SetClock(BBHostClock* clock);
-    BBHostClock* Clock() { return _clock; }
-
     static BBWebGame* _webGame;  // the one browser host
     static const int kFingers = 32;
 
-    bool _iconified;
     bool _windowEvent;
     bool _idle;  // the previous frame neither updated nor was due to
-    double _nextUpdate;
-    double _updatePeriod;
-    BBHostClock* _clock;
     int _finger[kFingers];  // touch identifier per finger, -1 when free
 };
 
-// Browser key name (KeyboardEvent.code, e.g. "KeyA", "ArrowUp") to the
-// legacy key number of the same key; 0 for keys the desktop has no number
-// for. The names give the key's place on the keyboard, as GLFW's numbers do.
-int WebLegacyKey(const char* code);
+// Browser key name (KeyboardEvent.code, e.g. "KeyA", "ArrowUp") to the key
+// it names; Key::Unknown for keys the game has no use for. The names give the
+// key's place on the keyboard, as GLFW's numbers do.
+Key WebKey(const char* code);
 
 // The key as the player's layout prints it, as the desktop counts keys
 // (LayoutKey): a key that types a single Latin letter (KeyboardEvent.key) is
 // that letter's key wherever it sits; a key in a letter's place that types
 // an ASCII character with a key of its own (",", ";", ...) is that
 // character's key; every other key is its place (KeyboardEvent.code).
-int WebLayoutKey(const char* code, const char* key);
+Key WebLayoutKey(const char* code, const char* key);
 
 // A standard-mapping gamepad's buttons (Gamepad API order: A, B, X, Y,
 // LB, RB, LT, RT, Back/Select, Start, LS, RS, d-pad up, down, left, right)

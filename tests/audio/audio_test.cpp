@@ -302,7 +302,7 @@ class AudioLoad : public Audio, public ::testing::WithParamInterface<LoadCase> {
  protected:
   void SetUp() override {
     Audio::SetUp();
-    if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
+    if (!BBDesktopHost::_desktop) new BBDesktopHost();
   }
 };
 
@@ -334,7 +334,7 @@ TEST_F(Audio, UnsupportedLayoutsAndMissingFiles) {
   EXPECT_EQ(gxtkAudio::FormatFor(3, 1), 0);
   EXPECT_EQ(gxtkAudio::FormatFor(2, 3), 0);
   EXPECT_EQ(gxtkAudio::FormatFor(0, 0), 0);
-  if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
+  if (!BBDesktopHost::_desktop) new BBDesktopHost();
   EXPECT_EQ(a->LoadSample(String(scratch::File("no_such_sound.wav").c_str())), nullptr);
   // Three channels: the buffer is made but stays empty, and playing it is silent.
   std::string path = WriteWav("zorbel_three.wav", 16, 3, 100);

@@ -183,7 +183,7 @@ protected:
         ASSERT_EQ(chdir(dir.c_str()), 0);
         fwtest::UseWaveAudio();
 
-        host = std::make_unique<BBGlfwGame>();
+        host = std::make_unique<BBDesktopHost>();
         host->SetClock(&clock);
         fwtest::ResetFramework();
         bb_app__deviceMakers = bb_app_DeviceMakers{makeGraphics, makeAudio, makeInput};
@@ -207,7 +207,7 @@ protected:
     GLRecorder rec;
     FixedClock clock;
     std::string dir, oldDir;
-    std::unique_ptr<BBGlfwGame> host;
+    std::unique_ptr<BBDesktopHost> host;
     TestApp* app = nullptr;
 };
 

@@ -86,7 +86,7 @@ TEST(WindowTest, LoadsAndDrawsATurnedScaledImage) {
     ASSERT_EQ(chdir(dir.c_str()), 0);
     fwtest::UseWaveAudio();
 
-    BBGorvanGame* host = BBGorvanGame::SetUpWindow();
+    BBDesktopHost* host = BBDesktopHost::SetUpWindow();
     ASSERT_NE(host, nullptr);
     fwtest::ResetFramework();
     ProbeApp* app = new ProbeApp();

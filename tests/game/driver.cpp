@@ -85,7 +85,7 @@ private:
 
 TestClock g_clock;
 SizedWindow* g_window = nullptr;
-BBGlfwGame* g_host = nullptr;
+BBDesktopHost* g_host = nullptr;
 gxtkAudio* g_audio = nullptr;  // one OpenAL device per process, shared by every driver
 std::string g_procDir;
 
@@ -119,7 +119,7 @@ void SetUpProcess() {
     }
     setenv("ALSOFT_CONF", conf.c_str(), 1);
 
-    BBGorvanGame* host = BBGorvanGame::SetUpWindow();
+    BBDesktopHost* host = BBDesktopHost::SetUpWindow();
     if (!host) Fail("window set-up failed");
     g_host = host;
     g_host->SetClock(&g_clock);
@@ -137,8 +137,7 @@ void RestartProgram() {
     gc_add_root_marker(&MarkSharedAudio);
     gc_init2();
     bbMain();
-    g_host->_started = false;
-    g_host->_suspended = false;
+    g_host->ForgetStart();
 }
 
 bool g_firstDriver = true;
@@ -363,7 +362,7 @@ std::string GameDriver::ReadStateFile() const {
 
 void GameDriver::Pixel(int x, int y, int rgb[3]) const {
     int fw = 0, fh = 0;
-    glfwGetFramebufferSize(BBGlfwGame::GlfwWindow(), &fw, &fh);
+    glfwGetFramebufferSize(BBDesktopHost::GlfwWindow(), &fw, &fh);
     unsigned char px[4] = {0, 0, 0, 0};
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

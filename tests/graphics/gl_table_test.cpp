@@ -29,9 +29,9 @@ class FakeWindow : public BBHostWindow {
 };
 
 TEST(GLTable, WindowCallsGoToTheHostsWindow) {
-  if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
+  if (!BBDesktopHost::_desktop) new BBDesktopHost();
   FakeWindow window;
-  BBGlfwGame::_glfwGame->SetHostWindow(&window);
+  BBDesktopHost::_desktop->SetHostWindow(&window);
   gxtkGLTable real = gxtkRealGLTable();
   int w = 0, h = 0;
   real.GetWindowSize(&w, &h);
@@ -39,7 +39,7 @@ TEST(GLTable, WindowCallsGoToTheHostsWindow) {
   EXPECT_EQ(h, 123);
   real.SwapBuffers();
   EXPECT_EQ(window.swaps, 1);
-  BBGlfwGame::_glfwGame->SetHostWindow(nullptr);
+  BBDesktopHost::_desktop->SetHostWindow(nullptr);
 }
 
 // A window on a scaled desktop: its framebuffer has twice its size.
@@ -52,9 +52,9 @@ class DenseWindow : public FakeWindow {
 };
 
 TEST(GLTable, ViewportProjectionAndScissorCoverTheWholeFramebuffer) {
-  if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
+  if (!BBDesktopHost::_desktop) new BBDesktopHost();
   DenseWindow window;
-  BBGlfwGame::_glfwGame->SetHostWindow(&window);
+  BBDesktopHost::_desktop->SetHostWindow(&window);
   gxtkGLTable real = gxtkRealGLTable();
   int w = 0, h = 0;
   real.GetWindowSize(&w, &h);
@@ -84,7 +84,7 @@ TEST(GLTable, ViewportProjectionAndScissorCoverTheWholeFramebuffer) {
     EXPECT_EQ(rec.clears.back().scissor[3], 123);
     g->EndRender();
   }
-  BBGlfwGame::_glfwGame->SetHostWindow(nullptr);
+  BBDesktopHost::_desktop->SetHostWindow(nullptr);
 }
 
 TEST(GLTable, RecorderInstallsAndRestores) {

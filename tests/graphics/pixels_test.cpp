@@ -22,13 +22,13 @@ class Pixels : public ::testing::Test {
   static void SetUpTestSuite() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return;
-    if (!BBGlfwGame::_glfwGame) BBGorvanGame::SetUpWindow();
+    if (!BBDesktopHost::_desktop) BBDesktopHost::SetUpWindow();
   }
 
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display && *display) << "no DISPLAY: run the OpenGL tests through scripts/with-xvfb.sh";
-    ASSERT_NE(BBGlfwGame::GlfwWindow(), nullptr) << "the host opened no window";
+    ASSERT_NE(BBDesktopHost::GlfwWindow(), nullptr) << "the host opened no window";
     g = new gxtkGraphics();
     ASSERT_GT(g->Width(), 100);
     ASSERT_GT(g->Height(), 100);

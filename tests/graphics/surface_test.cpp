@@ -218,7 +218,7 @@ TEST_F(Surface, UnknownDepthEndsTheProcess) {
 class SurfaceFile : public Surface {
  protected:
   void SetUp() override {
-    if (!BBGlfwGame::_glfwGame) new BBGlfwGame();
+    if (!BBDesktopHost::_desktop) new BBDesktopHost();
     dir = ::testing::TempDir();
   }
   std::string dir;

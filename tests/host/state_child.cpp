@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         argv += 2;
     }
     if (argc < 2) return 2;
-    BBGlfwGame game;
+    BBDesktopHost game;
     if (std::strcmp(argv[1], "load") == 0) {
         std::vector<unsigned char> bytes;
         game.LoadState().Save(bytes);

@@ -55,7 +55,7 @@ TEST(WavDecoding, Table) {
         {"right data, wrong extension", Layout([](WavLayout&) {}), "sound.mp3", false, 0, 0, 0},
     };
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(c.file, MakeWav(c.layout));
@@ -129,7 +129,7 @@ TEST(WavDecoding, FileAndMemoryReadersAgree) {
 
 TEST(AudioDecoding, MissingFilesGiveNullWithoutForcingASweep) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     AudioOut o;
     gc_force_sweep = false;
     EXPECT_EQ(game.LoadAudioData(S(u"none.wav"), &o.length, &o.channels, &o.format, &o.hertz), nullptr);
@@ -154,7 +154,7 @@ bool MakeOgg(const std::string& name, int frames) {
 TEST(OggDecoding, KnownFrameCount) {
     TempCwd tmp;
     ASSERT_TRUE(MakeOgg("tone.ogg", 10000)) << "sox with Ogg Vorbis support is needed (scripts/setup.sh installs it)";
-    BBGlfwGame game;
+    BBDesktopHost game;
     AudioOut o;
     gc_force_sweep = false;
     unsigned char* pcm = game.LoadAudioData(S(u"tone.ogg"), &o.length, &o.channels, &o.format, &o.hertz);
@@ -183,7 +183,7 @@ TEST(OggDecoding, TruncatedStreamsNeverCrash) {
     ASSERT_TRUE(MakeOgg("tone.ogg", 10000));
     std::vector<unsigned char> whole = ReadFile("tone.ogg");
     ASSERT_GT(whole.size(), 200u);
-    BBGlfwGame game;
+    BBDesktopHost game;
     // Cut inside the headers: no stream at all.
     for (size_t n : {size_t(1), size_t(30), size_t(100)}) {
         WriteFile("cut.ogg", std::vector<unsigned char>(whole.begin(), whole.begin() + n));
@@ -210,7 +210,7 @@ struct PngCase {
 
 TEST(ImageDecoding, PngComponentsAndPixels) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     const int w = 3, h = 2;
     for (int comp : {1, 2, 3, 4}) {
         SCOPED_TRACE(comp);
@@ -241,7 +241,7 @@ TEST(ImageDecoding, PngComponentsAndPixels) {
 
 TEST(ImageDecoding, BrokenFilesGiveNull) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     std::vector<unsigned char> px(size_t(16 * 16 * 4), 200);
     ASSERT_NE(stbi_write_png("whole.png", 16, 16, 4, px.data(), 16 * 4), 0);
     std::vector<unsigned char> whole = ReadFile("whole.png");
@@ -260,8 +260,8 @@ TEST(ImageDecoding, BrokenFilesGiveNull) {
 
 TEST(ImageDecoding, ImagesLargerThanTheRendererTakesAreRefusedBeforeDecoding) {
     TempCwd tmp;
-    BBGlfwGame game;
-    ASSERT_EQ(BBGlfwGame::maxImageSide, 8192);
+    BBDesktopHost game;
+    ASSERT_EQ(BBDesktopHost::maxImageSide, 8192);
     struct Case {
         int w, h;
         bool loads;

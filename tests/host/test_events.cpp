@@ -7,12 +7,12 @@
 namespace {
 
 // A host that counts its collection steps.
-class CountingGame : public BBGlfwGame {
+class CountingGame : public BBDesktopHost {
 public:
     int collections = 0;
     void gc_collect() override {
         ++collections;
-        BBGlfwGame::gc_collect();
+        BBDesktopHost::gc_collect();
     }
 };
 
@@ -43,9 +43,9 @@ void CallAll(BBGame& g) {
 }
 
 TEST(HostEvents, InitialStateAndServices) {
-    BBGlfwGame game;
+    BBDesktopHost game;
     EXPECT_EQ(BBGame::_game, &game);
-    EXPECT_EQ(BBGlfwGame::_glfwGame, &game);
+    EXPECT_EQ(BBDesktopHost::_desktop, &game);
     EXPECT_EQ(game.Delegate(), nullptr);
     EXPECT_FALSE(game.KeyboardEnabled());
     EXPECT_EQ(game.UpdateRate(), 0);
@@ -124,7 +124,7 @@ public:
 
 TEST(HostEvents, FlagsChangeBeforeTheDelegateIsCalled) {
     std::vector<std::string> log;
-    BBGlfwGame game;
+    BBDesktopHost game;
     FlagProbe* p = new FlagProbe();
     p->log = &log;
     game.SetDelegate(p);
@@ -148,7 +148,7 @@ TEST(HostEventsDeathTest, EscapedScriptExceptionEndsTheProcessThroughDie) {
     EXPECT_EXIT(
         {
             dup2(2, 1);  // the message goes to standard output; show it to the matcher
-            BBGlfwGame game;
+            BBDesktopHost game;
             game.SetDelegate(new Thrower());
             game.StartGame();
             game.UpdateGame();
@@ -168,7 +168,7 @@ TEST(HostEvents, OtherExceptionsAreNotTrapped) {
 
 TEST(HostEvents, DelegateSurvivesCollectionsWhileTheHostHoldsIt) {
     std::vector<std::string> log;
-    BBGlfwGame game;
+    BBDesktopHost game;
     RecordingDelegate* d = new RecordingDelegate();
     d->log = &log;
     game.SetDelegate(d);

@@ -25,7 +25,7 @@ std::vector<std::string> FilesStartingWith(const std::string& prefix) {
 }
 
 TEST(Paths, DesktopMapping) {
-    BBGlfwGame game;
+    BBDesktopHost game;
     struct { const char16_t* in; const char16_t* out; } cases[] = {
         {u"gorvan://data/images/a.png", u"./data/images/a.png"},
         {u"gorvan://internal/x", u"./internal/x"},
@@ -56,7 +56,7 @@ TEST(Paths, FixDataPath) {
 
 TEST(Files, OpenFileTakesUtf16NamesAsUtf8) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     WriteFile("\xC3\xA9t\xC3\xA9-\xE2\x82\xAC-\xF0\x9F\x98\x80.txt", Bytes("hi"));
     FILE* f = game.OpenFile(S(u"\u00E9t\u00E9-\u20AC-\U0001F600.txt"), S(u"rb"));
     ASSERT_NE(f, nullptr);
@@ -74,7 +74,7 @@ TEST(Files, OpenFileTakesUtf16NamesAsUtf8) {
 
 TEST(Files, LoadDataReadsWholeFilesAndForcesASweep) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     mkdir("data", 0777);
     for (size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(20000)}) {
         std::vector<unsigned char> bytes(size);
@@ -99,7 +99,7 @@ TEST(Files, LoadDataReadsWholeFilesAndForcesASweep) {
 
 TEST(Files, LoadStringHonoursMarksAndMissingIsEmpty) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     WriteFile("le.txt", {0xFF, 0xFE, 'A', 0, 0xAC, 0x20});
     WriteFile("be.txt", {0xFE, 0xFF, 0, 'A', 0x20, 0xAC});
     WriteFile("u8.txt", {0xEF, 0xBB, 0xBF, 'A', 0xE2, 0x82, 0xAC});
@@ -112,7 +112,7 @@ TEST(Files, LoadStringHonoursMarksAndMissingIsEmpty) {
 
 TEST(StateFile, RoundTripOfNonAsciiTextAsUtf8WithoutMark) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     EXPECT_EQ(game.LoadState().Length(), 0);  // first run
     const char16_t* text = u"scores:\u00E9\u20AC\u65E5\u672C;9,4,1";
     EXPECT_EQ(game.SaveState(S(text)), 0);
@@ -133,7 +133,7 @@ TEST(StateFile, RoundTripOfNonAsciiTextAsUtf8WithoutMark) {
 
 TEST(StateFile, Utf16FileWithMarkLoads) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     WriteFile(".gorvanstate", {0xFF, 0xFE, 'o', 0, 'k', 0, 0xE9, 0});
     EXPECT_EQ(U(game.LoadState()), u"ok\u00E9");
 }
@@ -143,7 +143,7 @@ TEST(StateFile, UncreatableFileGivesMinusOneAndLeavesNothingBehind) {
     // in place.
     {
         TempCwd tmp;
-        BBGlfwGame game;
+        BBDesktopHost game;
         ASSERT_EQ(mkdir(".gorvanstate", 0777), 0);
         EXPECT_EQ(game.SaveState(S(u"x")), -1);
         EXPECT_EQ(FilesStartingWith(".gorvanstate."), std::vector<std::string>{});
@@ -151,7 +151,7 @@ TEST(StateFile, UncreatableFileGivesMinusOneAndLeavesNothingBehind) {
     // The working folder itself is gone: nothing can be created in it.
     {
         TempCwd tmp;
-        BBGlfwGame game;
+        BBDesktopHost game;
         ASSERT_EQ(mkdir("gone", 0777), 0);
         ASSERT_EQ(chdir("gone"), 0);
         ASSERT_EQ(rmdir((tmp.path + "/gone").c_str()), 0);
@@ -163,7 +163,7 @@ TEST(StateFile, UncreatableFileGivesMinusOneAndLeavesNothingBehind) {
 
 TEST(StateFile, ShortWriteGivesMinusTwoAndKeepsTheOldFile) {
     TempCwd tmp;
-    BBGlfwGame game;
+    BBDesktopHost game;
     ASSERT_EQ(game.SaveState(S(u"old scores")), 0);
     // A child whose file size limit is 1000 bytes stands in for a full disk.
     pid_t pid = fork();

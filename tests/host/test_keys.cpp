@@ -93,17 +93,21 @@ TEST(KeyTranslation, EveryGlfwKeyIsEitherDeliveredOrIgnored) {
     EXPECT_EQ(delivered, 26 + 10 + 11 + 1 + 1 + 12 + 4 + 4 + 9);
 }
 
-TEST(KeyTranslation, VersionTwoTable) {
-    struct { int key, code; } cases[] = {
-        {32, 32}, {'0', '0'}, {'Z', 'Z'}, {';', 186}, {'=', 187}, {',', 188}, {'-', 189},
-        {'.', 190}, {'/', 191}, {'`', 192}, {'~', 192}, {'[', 219}, {'\\', 220}, {']', 221},
-        {'"', 222}, {'\'', 222}, {257, 27}, {258, 112}, {269, 123}, {270, 0}, {282, 0},
-        {283, 38}, {284, 40}, {285, 37}, {286, 39}, {287, 16}, {288, 16}, {289, 17}, {290, 17},
-        {291, 0}, {292, 0}, {293, 9}, {294, 13}, {295, 8}, {296, 45}, {297, 46}, {298, 33},
-        {299, 34}, {300, 36}, {301, 35}, {302, 0}, {318, 0}, {325, 0}, {'a', 0}, {'!', 0},
-        {31, 0}, {0, 0}, {-1, 0},
+TEST(KeyTranslation, FrameworkCodesOfKeys) {
+    struct { Key key; int code; } cases[] = {
+        {Key::Space, 32}, {Key::Digit0, '0'}, {Key::Digit9, '9'}, {Key::A, 'A'}, {Key::Z, 'Z'},
+        {Key::Semicolon, 186}, {Key::Equal, 187}, {Key::Comma, 188}, {Key::Minus, 189},
+        {Key::Period, 190}, {Key::Slash, 191}, {Key::Grave, 192}, {Key::BracketLeft, 219},
+        {Key::Backslash, 220}, {Key::BracketRight, 221}, {Key::Apostrophe, 222},
+        {Key::Escape, 27}, {Key::F1, 112}, {Key::F12, 123}, {Key::F13, 0}, {Key::F25, 0},
+        {Key::Up, 38}, {Key::Down, 40}, {Key::Left, 37}, {Key::Right, 39},
+        {Key::LeftShift, 16}, {Key::RightShift, 16}, {Key::LeftControl, 17}, {Key::RightControl, 17},
+        {Key::LeftAlt, 0}, {Key::RightAlt, 0}, {Key::Tab, 9}, {Key::Enter, 13}, {Key::Backspace, 8},
+        {Key::Insert, 45}, {Key::Delete, 46}, {Key::PageUp, 33}, {Key::PageDown, 34},
+        {Key::Home, 36}, {Key::End, 35}, {Key::Keypad0, 0}, {Key::KeypadEnter, 0}, {Key::Menu, 0},
+        {Key::Unknown, 0}, {Key('a'), 0}, {Key('!'), 0}, {Key(31), 0}, {Key(-1), 0}, {Key(100000), 0},
     };
-    for (auto c : cases) EXPECT_EQ(TranslateLegacyKey(c.key), c.code) << c.key;
+    for (auto c : cases) EXPECT_EQ(FrameworkKeyCode(c.key), c.code) << int(c.key);
 }
 
 TEST(KeyTranslation, KeyToChar) {
@@ -118,7 +122,7 @@ TEST(KeyTranslation, KeyToChar) {
 struct InputRig {
     std::vector<std::string> log;
     FakeWindow window;
-    BBGlfwGame game;
+    BBDesktopHost game;
     InputRig() {
         game.SetHostWindow(&window);
         RecordingDelegate* d = new RecordingDelegate();
@@ -198,7 +202,7 @@ TEST(InputCallbacks, MousePositionsAreFramebufferPixels) {
 TEST(InputCallbacks, DroppedBeforeStart) {
     std::vector<std::string> log;
     FakeWindow window;
-    BBGlfwGame game;
+    BBDesktopHost game;
     game.SetHostWindow(&window);
     RecordingDelegate* d = new RecordingDelegate();
     d->log = &log;
@@ -223,7 +227,7 @@ TEST(Joystick, AxisLayoutsByReportedAxisCount) {
     };
     for (const auto& c : cases) {
         FakeWindow w;
-        BBGlfwGame game;
+        BBDesktopHost game;
         game.SetHostWindow(&w);
         w.joyPresent = true;
         w.joyAxes = c.axes;
@@ -242,7 +246,7 @@ TEST(Joystick, AxisLayoutsByReportedAxisCount) {
 
 TEST(Joystick, ButtonsAndAbsentJoystick) {
     FakeWindow w;
-    BBGlfwGame game;
+    BBDesktopHost game;
     game.SetHostWindow(&w);
     Array<float> x(2), y(2), z(2);
     Array<bool> b(32);

@@ -11,7 +11,7 @@ struct LoopRig {
     std::vector<double> updateTimes;
     FakeClock clock;
     FakeWindow window;
-    BBGlfwGame game;
+    BBDesktopHost game;
     RecordingDelegate* delegate;
 
     LoopRig() {
@@ -132,7 +132,7 @@ TEST(MainLoop, IconifySuspendsOnceAndOnlyRestoreWithFocusResumes) {
                                    [&](double t) { return t >= resumedAt; }),
                      resumedAt);
     EXPECT_FALSE(r.game._iconified);
-    EXPECT_FALSE(r.game._suspended);
+    EXPECT_FALSE(r.game.Suspended());
 }
 
 TEST(MainLoop, RateZeroRendersOnlyWhenWindowEventsArrive) {
@@ -184,7 +184,7 @@ TEST(MainLoop, SuspendedButNotIconifiedStillRendersOnEvents) {
 
 TEST(HostClock, UpdateRateSetsTheScheduleAndZeroLeavesIt) {
     FakeClock clock;
-    BBGlfwGame game;
+    BBDesktopHost game;
     game.SetClock(&clock);
     clock.now = 2.0;
     game.SetUpdateRate(60);
@@ -200,7 +200,7 @@ TEST(HostClock, UpdateRateSetsTheScheduleAndZeroLeavesIt) {
 
 TEST(HostClock, MillisecsTruncatesTheClock) {
     FakeClock clock;
-    BBGlfwGame game;
+    BBDesktopHost game;
     game.SetClock(&clock);
     struct Case { double t; int ms; } cases[] = {{0, 0}, {1.9999, 1999}, {2.0, 2000}, {0.0009, 0}, {123.4567, 123456}};
     for (auto c : cases) {

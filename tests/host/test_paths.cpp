@@ -176,7 +176,7 @@ TEST(Locations, DataFolderWithALatin1NameOpensItsFiles) {
     BBHostLocations l = bb_build_folder_locations();
     l.dataDir = folder;
     LocationsInForce in(l);
-    BBGlfwGame game;
+    BBDesktopHost game;
     int length = 0;
     unsigned char* data = game.LoadData(S(u"gorvan://data/a.txt"), &length);
     ASSERT_NE(data, nullptr);
@@ -190,7 +190,7 @@ TEST(Locations, InstalledPathsMapIntoTheChosenFolders) {
     l.stateDir = "/home/p/.local/share/zorbel";
     l.installed = true;
     LocationsInForce in(l);
-    BBGlfwGame game;
+    BBDesktopHost game;
     EXPECT_EQ(U(game.PathToFilePath(S(u"gorvan://data/fonts/a.png"))), u"/opt/zorbel/share/zorbel/data/fonts/a.png");
     EXPECT_EQ(U(game.PathToFilePath(S(u"gorvan://internal/x"))), u"/home/p/.local/share/zorbel/internal/x");
     EXPECT_EQ(U(game.PathToFilePath(S(u"gorvan://other/x"))), u"");

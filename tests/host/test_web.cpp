@@ -116,35 +116,36 @@ TEST(WebInput, MouseButtonsAndPositions) {
     EXPECT_EQ(r.log, (V{"mouse 4 0 5 6", "mouse 5 1 7 8", "mouse 6 -1 9 10"}));
 }
 
-TEST(WebInput, KeyNamesToTheDesktopsKeyNumbers) {
+TEST(WebInput, KeyNamesToKeys) {
     struct Case {
         const char* code;
-        int legacy;
+        Key key;
     };
     const Case cases[] = {
-        {"KeyA", 'A'}, {"KeyZ", 'Z'}, {"Digit0", '0'}, {"Digit9", '9'},
-        {"F1", LEGACY_KEY_F1}, {"F12", LEGACY_KEY_F1 + 11}, {"F25", LEGACY_KEY_F1 + 24},
-        {"Numpad0", LEGACY_KEY_KP_0}, {"Numpad9", LEGACY_KEY_KP_0 + 9}, {"NumpadEnter", LEGACY_KEY_KP_ENTER},
-        {"ArrowUp", LEGACY_KEY_UP}, {"ArrowLeft", LEGACY_KEY_LEFT}, {"Escape", LEGACY_KEY_ESC},
-        {"Enter", LEGACY_KEY_ENTER}, {"Backspace", LEGACY_KEY_BACKSPACE}, {"Delete", LEGACY_KEY_DEL},
-        {"ShiftRight", LEGACY_KEY_RSHIFT}, {"ControlLeft", LEGACY_KEY_LCTRL}, {"Space", ' '},
-        {"Quote", '\''}, {"Backquote", '`'}, {"BracketRight", ']'},
-        // Names the desktop has no number for, and near misses.
-        {"F26", 0}, {"F0", 0}, {"F01", 0}, {"KeyAB", 0}, {"Key", 0}, {"Keya", 0}, {"Digit10", 0},
-        {"IntlBackslash", 0}, {"PrintScreen", 0}, {"", 0}, {nullptr, 0},
+        {"KeyA", Key::A}, {"KeyZ", Key::Z}, {"Digit0", Key::Digit0}, {"Digit9", Key::Digit9},
+        {"F1", Key::F1}, {"F12", Key::F12}, {"F25", Key::F25},
+        {"Numpad0", Key::Keypad0}, {"Numpad9", Key::Keypad9}, {"NumpadEnter", Key::KeypadEnter},
+        {"ArrowUp", Key::Up}, {"ArrowLeft", Key::Left}, {"Escape", Key::Escape},
+        {"Enter", Key::Enter}, {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
+        {"ShiftRight", Key::RightShift}, {"ControlLeft", Key::LeftControl}, {"Space", Key::Space},
+        {"Quote", Key::Apostrophe}, {"Backquote", Key::Grave}, {"BracketRight", Key::BracketRight},
+        // Names the game has no key for, and near misses.
+        {"F26", Key::Unknown}, {"F0", Key::Unknown}, {"F01", Key::Unknown}, {"KeyAB", Key::Unknown},
+        {"Key", Key::Unknown}, {"Keya", Key::Unknown}, {"Digit10", Key::Unknown},
+        {"IntlBackslash", Key::Unknown}, {"PrintScreen", Key::Unknown}, {"", Key::Unknown}, {nullptr, Key::Unknown},
     };
-    for (const Case& c : cases) EXPECT_EQ(WebLegacyKey(c.code), c.legacy) << (c.code ? c.code : "null");
+    for (const Case& c : cases) EXPECT_EQ(int(WebKey(c.code)), int(c.key)) << (c.code ? c.code : "null");
 }
 
 TEST(WebInput, KeysArriveAsTheDesktopDeliversThem) {
     WebRig r;
-    r.game.OnKey(WebLegacyKey("KeyA"), true, WebKeyText("a"));
-    r.game.OnKey(WebLegacyKey("KeyA"), false, 0);
-    r.game.OnKey(WebLegacyKey("Enter"), true, WebKeyText("Enter"));
-    r.game.OnKey(WebLegacyKey("ArrowLeft"), true, WebKeyText("ArrowLeft"));
-    r.game.OnKey(WebLegacyKey("ShiftLeft"), true, WebKeyText("Shift"));
-    r.game.OnKey(WebLegacyKey("F13"), true, 0);  // no framework code
-    r.game.OnKey(0, true, WebKeyText("\xc3\xa9"));  // a key with no name, typing é
+    r.game.OnKey(WebKey("KeyA"), true, WebKeyText("a"));
+    r.game.OnKey(WebKey("KeyA"), false, 0);
+    r.game.OnKey(WebKey("Enter"), true, WebKeyText("Enter"));
+    r.game.OnKey(WebKey("ArrowLeft"), true, WebKeyText("ArrowLeft"));
+    r.game.OnKey(WebKey("ShiftLeft"), true, WebKeyText("Shift"));
+    r.game.OnKey(WebKey("F13"), true, 0);  // no framework code
+    r.game.OnKey(Key::Unknown, true, WebKeyText("\xc3\xa9"));  // a key with no name, typing é
     EXPECT_EQ(r.log, (V{"key 1 65", "key 3 97", "key 2 65", "key 1 13", "key 3 13", "key 1 37",
                         "key 3 65573", "key 1 16", "key 3 233"}));
 }
@@ -221,14 +222,15 @@ TEST(WebInput, KeysCountByWhatTheLayoutPrints) {
     struct Case {
         const char* code;
         const char* key;
-        int legacy;
+        Key want;
     } cases[] = {
-        {"KeyW", "z", 'Z'},        {"KeyZ", "w", 'W'},       {"KeyQ", "a", 'A'},  {"KeyA", "Q", 'Q'},
-        {"KeyM", ",", ','},        {"Semicolon", "m", 'M'}, {"Digit1", "&", '1'}, {"Digit2", "2", '2'},
-        {"KeyD", "\xd0\xb2", 'D'}, {"Enter", "Enter", LEGACY_KEY_ENTER}, {"F1", "F1", LEGACY_KEY_F1},
-        {"Space", " ", ' '},       {"KeyA", nullptr, 'A'},   {"KeyA", "", 'A'},    {"Numpad1", "1", LEGACY_KEY_KP_0 + 1},
+        {"KeyW", "z", Key::Z},        {"KeyZ", "w", Key::W},       {"KeyQ", "a", Key::A},
+        {"KeyA", "Q", Key::Q},        {"KeyM", ",", Key::Comma},  {"Semicolon", "m", Key::M},
+        {"Digit1", "&", Key::Digit1}, {"Digit2", "2", Key::Digit2}, {"KeyD", "\xd0\xb2", Key::D},
+        {"Enter", "Enter", Key::Enter}, {"F1", "F1", Key::F1},     {"Space", " ", Key::Space},
+        {"KeyA", nullptr, Key::A},    {"KeyA", "", Key::A},       {"Numpad1", "1", Key::Keypad1},
     };
-    for (const Case& c : cases) EXPECT_EQ(WebLayoutKey(c.code, c.key), c.legacy) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(int(WebLayoutKey(c.code, c.key)), int(c.want)) << c.code;
 }
 
 // A standard gamepad's buttons in the desktop's numbering.

@@ -32,11 +32,11 @@ public:
     void StartGame() override {
         BBGame::_game->SetUpdateRate(60);
         int w = 0, h = 0;
-        BBGlfwGame::_glfwGame->HostWindow()->GetWindowSize(&w, &h);
+        BBDesktopHost::_desktop->HostWindow()->GetWindowSize(&w, &h);
         Say("start %d %d", w, h);
         // Tests find their own window by this id, even when other programs
         // have windows of the same title open.
-        std::printf("window 0x%lx\n", (unsigned long)glfwGetX11Window(BBGlfwGame::GlfwWindow()));
+        std::printf("window 0x%lx\n", (unsigned long)glfwGetX11Window(BBDesktopHost::GlfwWindow()));
         std::fflush(stdout);
     }
     void UpdateGame() override {
@@ -45,7 +45,7 @@ public:
     void RenderGame() override {
         glClearColor(0.2f, 0.3f, 0.4f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        BBGlfwGame::_glfwGame->HostWindow()->SwapBuffers();
+        BBDesktopHost::_desktop->HostWindow()->SwapBuffers();
         if (++renders == 1) Say("render");
     }
     void KeyEvent(int event, int data) override { Say("key %d %d", event, data); }
@@ -75,7 +75,7 @@ public:
 };
 
 int Drive(int argc, char** argv) {
-    BBGorvanGame* game = BBGorvanGame::SetUpWindow();
+    BBDesktopHost* game = BBDesktopHost::SetUpWindow();
     HandClock clock;
     game->SetClock(&clock);
     bb_std_main(argc, const_cast<const char**>(argv));
@@ -93,5 +93,5 @@ int Drive(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--drive") == 0) return Drive(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--no-delegate") == 0) gRegister = false;
-    BBGorvanGame::Main(argc, const_cast<const char**>(argv));
+    BBDesktopHost::Main(argc, const_cast<const char**>(argv));
 }
