@@ -13,7 +13,7 @@
 //   credits.cpp   the credits box
 //   help.cpp      the how-to-play page
 //
-// All positions are virtual pixels; -3717 marks an omitted optional argument.
+// All positions are virtual pixels; kOmitted marks an omitted optional argument.
 #ifndef ZORBEL_GAME_APP_H
 #define ZORBEL_GAME_APP_H
 
@@ -21,6 +21,15 @@
 
 #include "runtime/runtime.h"
 #include "framework/framework.h"
+#include "host/keys.h"
+
+// An optional argument left out (p_SetSize's height, p_SetCol's alpha).
+constexpr float kOmitted = -3717.0f;
+// The kinds of display-list records that are not image slots.
+constexpr float kRecordRect = -3717.0f;
+constexpr float kRecordEllipse = -3716.0f;
+// The place of a finger that is not down.
+constexpr int kNoTouch = -3717;
 
 // Marker interface the application implements; it declares nothing the
 // program calls.
@@ -62,7 +71,7 @@ public:
     Array<int> m_ChanMap;         // 33
     int m_WorkY;
     int m_WorkX;
-    int m_ScaleMode;
+    int m_WorkMaxX;               // the strip's rightmost judged row (m_WorkMinX its leftmost)
     int m_RenderLastMs;
     int m_RenderFps;
     int m_RenderFpsAvg;
@@ -152,7 +161,7 @@ public:
     // (presses.cpp): presses take turns, one per update, in the order they
     // happened; every press is shown down for at least one update, however
     // short, touch presses at the place they went down at.
-    static const int kKeyCodes = 512;
+    static const int kKeyCodes = KeyCodes::Count;
     static const int kTouchPoints = 10;
     static const int kPendingPresses = 64;
     int m_PressHeld[kKeyCodes];   // as the device has it this update
@@ -202,9 +211,9 @@ public:
     virtual int p_PlayKey(int key);                                             // controls.cpp
     virtual int p_ResetDraw();                                                  // toolkit.cpp
     virtual int p_CLS2D(float r, float g, float b, float a);                    // toolkit.cpp
-    virtual int p_SetSize(float w, float h = -3717.0f);                         // toolkit.cpp
+    virtual int p_SetSize(float w, float h = kOmitted);                         // toolkit.cpp
     virtual int p_DrawImg(int slot, float x, float y, float frame);             // toolkit.cpp
-    virtual int p_SetCol(float r, float g, float b, float a = -3717.0f);        // toolkit.cpp
+    virtual int p_SetCol(float r, float g, float b, float a = kOmitted);        // toolkit.cpp
     virtual int p_Rect(float x, float y, float w, float h);                     // toolkit.cpp
     virtual int p_Button(int slot, float x, float y, int frame);                // toolkit.cpp
     virtual int p_PlaySFX(int sound, float rate, float volume, float pan);      // controls.cpp

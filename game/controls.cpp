@@ -2,31 +2,47 @@
 // button and pause menu, the start of a new game and the sound effects.
 #include "game/app.h"
 #include "game/internal.h"
+#include "game/keys.h"
 
 namespace {
+
+// Joystick 0's first stick, past 0.4 of its travel.
+enum Stick { kNoStick, kStickLeft, kStickRight, kStickUp, kStickDown };
+
+// The two iCade buttons beyond the virtual keys' own that also pause: the
+// ones whose press letters are O and L.
+const int kICadeO = 16;
+const int kICadeL = 17;
 
 // Sources of one virtual key, tested in this order: keyboard codes that
 // count in both modes, letter keys that count only with the iCade off,
 // joystick 0 button codes, the stick direction, the iCade entries.
-struct VirtualKey {
+struct VirtualKeySources {
     int key;
     int keys[3];          // keyboard codes (0 = none)
     int letters[2];       // letter key codes (0 = none)
     int joyButton;        // key code of the joystick 0 button
-    int stick;            // 0 none, 1 x below -0.4, 2 x above 0.4, 3 y below -0.4, 4 y above 0.4
+    int stick;            // Stick direction that works it
     int entries[2];       // m_Keys entries (-1 = none)
 };
 
-const VirtualKey kVirtualKeys[] = {
-    {0, {38, 0, 0}, {87, 0}, 265, 3, {0, -1}},
-    {3, {37, 0, 0}, {65, 0}, 264, 1, {3, -1}},
-    {5, {39, 0, 0}, {68, 0}, 266, 2, {5, -1}},
-    {8, {40, 0, 0}, {83, 0}, 267, 4, {8, -1}},
-    {10, {32, 13, 0}, {90, 74}, 256, 0, {10, -1}},
-    {11, {17, 0, 0}, {88, 75}, 257, 0, {11, -1}},
-    {12, {16, 0, 0}, {67, 76}, 258, 0, {12, -1}},
-    {13, {0, 0, 0}, {86, 73}, 259, 0, {13, -1}},
-    {99, {27, 46, 8}, {0, 0}, 263, 0, {16, 17}},
+namespace K = KeyCodes;
+namespace V = VirtualKey;
+
+// The pause menu's focus (m_PauseSel): the buttons a key or the
+// controller can move the ring between.
+enum PauseFocus { kFocusQuit = -1, kFocusResume = 0, kFocusSound = 1, kFocusHelp = 2 };
+
+const VirtualKeySources kVirtualKeys[] = {
+    {V::Up, {K::Up, 0, 0}, {'W', 0}, PadButton::DpadUp, kStickUp, {V::Up, -1}},
+    {V::Left, {K::Left, 0, 0}, {'A', 0}, PadButton::DpadLeft, kStickLeft, {V::Left, -1}},
+    {V::Right, {K::Right, 0, 0}, {'D', 0}, PadButton::DpadRight, kStickRight, {V::Right, -1}},
+    {V::Down, {K::Down, 0, 0}, {'S', 0}, PadButton::DpadDown, kStickDown, {V::Down, -1}},
+    {V::Confirm, {K::Space, K::Enter, 0}, {'Z', 'J'}, PadButton::A, kNoStick, {V::Confirm, -1}},
+    {V::Back, {K::Control, 0, 0}, {'X', 'K'}, PadButton::B, kNoStick, {V::Back, -1}},
+    {V::ButtonX, {K::Shift, 0, 0}, {'C', 'L'}, PadButton::X, kNoStick, {V::ButtonX, -1}},
+    {V::ButtonY, {0, 0, 0}, {'V', 'I'}, PadButton::Y, kNoStick, {V::ButtonY, -1}},
+    {V::Pause, {K::Escape, K::Delete, K::Backspace}, {0, 0}, PadButton::Start, kNoStick, {kICadeO, kICadeL}},
 };
 
 // iCade letters: entry of m_Keys, press letter, release letter.
@@ -37,15 +53,16 @@ struct ICadeLetter {
 };
 
 const ICadeLetter kICadeLetters[] = {
-    {0, 'W', 'E'}, {8, 'X', 'Z'}, {3, 'A', 'Q'}, {5, 'D', 'C'},  {13, 'Y', 'T'}, {14, 'U', 'F'},
-    {15, 'I', 'M'}, {16, 'O', 'G'}, {10, 'H', 'R'}, {11, 'J', 'N'}, {12, 'K', 'P'}, {17, 'L', 'V'},
+    {V::Up, 'W', 'E'},       {V::Down, 'X', 'Z'},  {V::Left, 'A', 'Q'},    {V::Right, 'D', 'C'},
+    {V::ButtonY, 'Y', 'T'},  {14, 'U', 'F'},       {15, 'I', 'M'},         {kICadeO, 'O', 'G'},
+    {V::Confirm, 'H', 'R'},  {V::Back, 'J', 'N'},  {V::ButtonX, 'K', 'P'}, {kICadeL, 'L', 'V'},
 };
 
 }  // namespace
 
 int c_MyApp::p_PlayKey(int key) {
-    const VirtualKey* vk = nullptr;
-    for (const VirtualKey& k : kVirtualKeys) {
+    const VirtualKeySources* vk = nullptr;
+    for (const VirtualKeySources& k : kVirtualKeys) {
         if (k.key == key) {
             vk = &k;
             break;
@@ -69,10 +86,10 @@ int c_MyApp::p_PlayKey(int key) {
     const bool turn = m_ShowHeld == 0 && (p_FreshKey() != 0 || m_ICadeFresh != 0);
     if (!turn) {
         switch (vk->stick) {
-        case 1: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
-        case 2: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
-        case 3: if (bb_input_JoyY(0, 0) < -0.4f) return 1; break;
-        case 4: if (bb_input_JoyY(0, 0) > 0.4f) return 1; break;
+        case kStickLeft: if (bb_input_JoyX(0, 0) < -0.4f) return 1; break;
+        case kStickRight: if (bb_input_JoyX(0, 0) > 0.4f) return 1; break;
+        case kStickUp: if (bb_input_JoyY(0, 0) < -0.4f) return 1; break;
+        case kStickDown: if (bb_input_JoyY(0, 0) > 0.4f) return 1; break;
         default: break;
         }
     }
@@ -146,18 +163,18 @@ int c_MyApp::p_ReadICade() {
 int c_MyApp::p_InGame() {
     p_ResetDraw();
     m_MenuOffset = -32;
-    if (p_PlayKey(99) && m_Paused == 0 && m_KeyLatch == 0) {
+    if (p_PlayKey(V::Pause) && m_Paused == 0 && m_KeyLatch == 0) {
         m_KeyLatch = 1;
         m_Paused = 1;
         m_PauseDir = 1;
-        m_PauseSel = 0;
+        m_PauseSel = kFocusResume;
         p_PlaySFX(98, 1.0f, 0.5f, 0.0f);
     }
     if (p_Button(97, 16.0f, 16.0f, 0) == 1 && m_Paused == 0) {
         m_Paused = 1;
         m_PauseDir = 1;
         m_TouchLatch = 1;
-        m_PauseSel = 0;
+        m_PauseSel = kFocusResume;
         p_PlaySFX(98, 1.0f, 0.5f, 0.0f);
     }
     if (m_Paused == 1) p_PauseMenu();
@@ -180,13 +197,41 @@ void zorbel_Quit(c_MyApp* app) {
     app->p_PlaySFX(98, 0.5f, 0.5f, 0.0f);
 }
 
-void zorbel_MoveFocus(c_MyApp* app, int focus, float rate) {
-    app->m_PauseSel = focus;
-    app->p_PlaySFX(98, rate, 0.5f, 0.0f);
+// One move of the ring: from a focus, by a virtual key, to a focus, with the
+// click's pitch (lower going back toward Resume or Quit).
+struct FocusMove {
+    int from;
+    int key;
+    int to;
+    float pitch;
+};
+
+// Resume sits in the middle: Quit to its left (and above), Sound to its
+// right, Help below; each of those leads back to Resume. The first row that
+// matches wins.
+const FocusMove kPauseMoves[] = {
+    {kFocusResume, V::Left, kFocusQuit, 0.8f},   {kFocusResume, V::Up, kFocusQuit, 0.8f},
+    {kFocusResume, V::Right, kFocusSound, 1.2f}, {kFocusResume, V::Down, kFocusHelp, 1.2f},
+    {kFocusQuit, V::Right, kFocusResume, 0.8f},  {kFocusQuit, V::Down, kFocusResume, 0.8f},
+    {kFocusSound, V::Left, kFocusResume, 0.8f},  {kFocusSound, V::Down, kFocusResume, 0.8f},
+    {kFocusHelp, V::Up, kFocusResume, 0.8f},     {kFocusHelp, V::Left, kFocusResume, 0.8f},
+};
+
+// Takes the first move from the current focus whose key is down: the ring
+// moves with a click and the keys latch. False when no move's key is down.
+bool zorbel_TakePauseMove(c_MyApp* app) {
+    for (const FocusMove& m : kPauseMoves) {
+        if (m.from != app->m_PauseSel || !app->p_PlayKey(m.key)) continue;
+        app->m_KeyLatch = 1;
+        app->m_PauseSel = m.to;
+        app->p_PlaySFX(98, m.pitch, 0.5f, 0.0f);
+        return true;
+    }
+    return false;
 }
 
 void zorbel_Ring(c_MyApp* app, float x, float y) {
-    app->p_SetSize(2.5f, -3717.0f);
+    app->p_SetSize(2.5f, kOmitted);
     app->p_SetCol(255.0f, 255.0f, 100.0f, 1.0f);
     app->p_DrawImg(97, x, y, 6.0f);
 }
@@ -212,29 +257,28 @@ int c_MyApp::p_PauseMenu() {
         }
     }
     const float py = (float)m_PauseY;
-    // Help (focus 2), below the panel, opens the how-to-play page; so does
+    // Help (kFocusHelp), below the panel, opens the how-to-play page; so does
     // F1. It and the count under it are drawn before the panel.
     const bool land = m_Landscape == 1;
     const float helpY = land ? py + 92.0f : py + 120.0f;
-    p_SetSize(1.5f, -3717.0f);
+    p_SetSize(1.5f, kOmitted);
     p_SetCol(100.0f, 200.0f, 255.0f, 1.0f);
     bool openHelp = p_Button(97, h, helpY, 11) == 1 && m_TouchLatch == 0;
     if (openHelp) m_TouchLatch = 1;
-    if (m_PauseSel == 2) {
-        p_SetSize(1.9f, -3717.0f);
+    if (m_PauseSel == kFocusHelp) {
+        p_SetSize(1.9f, kOmitted);
         p_SetCol(255.0f, 255.0f, 100.0f, 1.0f);
         p_DrawImg(97, h, helpY, 6.0f);
         if (m_KeyLatch == 0) {
-            if (p_PlayKey(10)) {
+            if (p_PlayKey(V::Confirm)) {
                 m_KeyLatch = 1;
                 openHelp = true;
-            } else if (p_PlayKey(0) || p_PlayKey(3)) {
-                m_KeyLatch = 1;
-                zorbel_MoveFocus(this, 0, 0.8f);
+            } else {
+                zorbel_TakePauseMove(this);
             }
         }
     }
-    if (bb_input_KeyHit(112) > 0 && m_HelpOpen == 0) {
+    if (bb_input_KeyHit(KeyCodes::F1) > 0 && m_HelpOpen == 0) {
         m_KeyLatch = 1;
         openHelp = true;
     }
@@ -275,73 +319,64 @@ int c_MyApp::p_PauseMenu() {
     const float quitX = (float)zorbel_ToInt(land ? h - 140.0f : h - 96.0f);
     const float soundX = (float)zorbel_ToInt(land ? h + 140.0f : h + 96.0f);
 
-    // Resume (focus 0).
-    p_SetSize(2.0f, -3717.0f);
+    // Resume (kFocusResume).
+    p_SetSize(2.0f, kOmitted);
     p_SetCol(50.0f, 50.0f, 250.0f, 1.0f);
     if (p_Button(97, h, py, 3) == 1 && m_TouchLatch == 0) {
         m_TouchLatch = 1;
         zorbel_Resume(this);
     }
-    if (m_PauseSel == 0) {
+    if (m_PauseSel == kFocusResume) {
         zorbel_Ring(this, h, py);
         if (m_KeyLatch == 0) {
-            if (p_PlayKey(10)) {
+            if (p_PlayKey(V::Confirm)) {
                 m_KeyLatch = 1;
                 zorbel_Resume(this);
-            } else if (p_PlayKey(3) || p_PlayKey(0)) {
-                m_KeyLatch = 1;
-                zorbel_MoveFocus(this, -1, 0.8f);
-            } else if (p_PlayKey(5)) {
-                m_KeyLatch = 1;
-                zorbel_MoveFocus(this, 1, 1.2f);
-            } else if (p_PlayKey(8)) {
-                m_KeyLatch = 1;
-                zorbel_MoveFocus(this, 2, 1.2f);
+            } else {
+                zorbel_TakePauseMove(this);
             }
         }
     }
-    // Quit (focus -1).
-    p_SetSize(2.0f, -3717.0f);
+    // Quit (kFocusQuit).
+    p_SetSize(2.0f, kOmitted);
     p_SetCol(255.0f, 50.0f, 50.0f, 1.0f);
     if (p_Button(97, quitX, sideY, 1) == 1 && m_TouchLatch == 0) {
         m_TouchLatch = 1;
         zorbel_Quit(this);
     }
-    if (m_PauseSel == -1) {
+    if (m_PauseSel == kFocusQuit) {
         zorbel_Ring(this, quitX, sideY);
         if (m_KeyLatch == 0) {
-            if (p_PlayKey(10)) {
+            if (p_PlayKey(V::Confirm)) {
                 m_KeyLatch = 1;
                 zorbel_Quit(this);
-            } else if (p_PlayKey(5) || p_PlayKey(8)) {
-                m_KeyLatch = 1;
-                zorbel_MoveFocus(this, 0, 0.8f);
+            } else {
+                zorbel_TakePauseMove(this);
             }
         }
     }
-    // Sound (focus 1).
-    p_SetSize(2.0f, -3717.0f);
+    // Sound (kFocusSound).
+    p_SetSize(2.0f, kOmitted);
     p_SetCol(50.0f, 250.0f, 50.0f, 1.0f);
     if (p_Button(97, soundX, sideY, m_Settings[5] == 0 ? 5 : 4) == 1 && m_TouchLatch == 0) {
         m_TouchLatch = 1;
         m_Settings[5] = zorbel_SoundToggled(m_Settings[5]);
         p_PlaySFX(98, 1.0f, 0.5f, 0.0f);
     }
-    if (m_PauseSel == 1) {
+    if (m_PauseSel == kFocusSound) {
         zorbel_Ring(this, soundX, sideY);
         if (m_KeyLatch == 0) {
-            if (p_PlayKey(10)) {
+            if (p_PlayKey(V::Confirm)) {
                 m_KeyLatch = 1;
                 m_Settings[5] = zorbel_SoundToggled(m_Settings[5]);
                 p_PlaySFX(98, 1.0f, 0.5f, 0.0f);
-            } else if (p_PlayKey(3) || p_PlayKey(8)) {
-                m_KeyLatch = 1;
-                zorbel_MoveFocus(this, 0, 0.8f);
+            } else {
+                zorbel_TakePauseMove(this);
             }
         }
     }
     // The pause key closes the menu.
-    if (p_PlayKey(99) && m_KeyLatch == 0) {
+    if (p_PlayKey(V::Pause) && m_KeyLatch == 0) {
         m_KeyLatch = 1;
         m_Paused = 1;
         m_PauseDir = -1;
@@ -400,7 +435,7 @@ int c_MyApp::p_PlaySFX(int sound, float rate, float volume, float pan) {
 // another is held is the only one shown in the update of its press.
 int c_MyApp::p_DigitKey() {
     for (int d = 1; d <= 9; ++d) {
-        if (p_KeyShown(48 + d)) return d;
+        if (p_KeyShown(KeyCodes::Digit0 + d)) return d;
     }
     return 0;
 }
@@ -433,9 +468,9 @@ int c_MyApp::p_PadControls(int bx, int by) {
 
     if (m_Paused == 0) {
         const int digit = p_DigitKey();
-        const bool up = p_PlayKey(0) != 0, left = p_PlayKey(3) != 0;
-        const bool right = p_PlayKey(5) != 0, down = p_PlayKey(8) != 0;
-        const bool confirm = p_PlayKey(10) != 0, back = p_PlayKey(11) != 0;
+        const bool up = p_PlayKey(V::Up) != 0, left = p_PlayKey(V::Left) != 0;
+        const bool right = p_PlayKey(V::Right) != 0, down = p_PlayKey(V::Down) != 0;
+        const bool confirm = p_PlayKey(V::Confirm) != 0, back = p_PlayKey(V::Back) != 0;
         if (digit || up || left || right || down || confirm || back) m_PadRing = 1;
         if (m_PadFocus < 0 || m_PadFocus > 8) m_PadFocus = 4;
         if (m_KeyLatch == 0) {

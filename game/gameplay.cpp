@@ -6,6 +6,9 @@
 
 namespace {
 
+// m_WorkMaxX before the strip has a judged row: left of any window.
+const int kNoJudgedRow = -37171650;
+
 // Rows allowed and score base by difficulty 1..3.
 int RowLimit(int difficulty) {
     switch (difficulty) {
@@ -199,7 +202,7 @@ int c_MyApp::p_Game() {
         if (m_StripSlide < 0) m_StripSlide = 0;
     }
     m_WorkMinX = static_cast<int>(2 * w);
-    m_ScaleMode = -37171650;
+    m_WorkMaxX = kNoJudgedRow;
     p_SetCol(140, 140, 100, 1);
     p_Rect(-1, 204, w + 2, 64);
     if (p_MouseIn(-1, 204, w + 2, 64) && m_Touching > 0) {
@@ -216,7 +219,7 @@ int c_MyApp::p_Game() {
         if (c == m_Row - 1) x += m_StripSlide;
         if (c < m_Row) {
             if (x < m_WorkMinX) m_WorkMinX = x;
-            if (x > m_ScaleMode) m_ScaleMode = x;
+            if (x > m_WorkMaxX) m_WorkMaxX = x;
             // Feedback pegs share pictures with three of the pad's pegs; a
             // dark backing of their own sets them apart from the guess.
             if (m_Feedback[4 * c] > 0) {
@@ -234,7 +237,7 @@ int c_MyApp::p_Game() {
     }
     if (m_Touching == 0) {
         if (m_WorkMinX > 0.5f * w + 12) m_StripScroll -= 12;
-        if (m_ScaleMode < 0.5f * w - 12) m_StripScroll += 12;
+        if (m_WorkMaxX < 0.5f * w - 12) m_StripScroll += 12;
     }
 
     // Set-up on the first update of a game: artwork per peg kind and the code.

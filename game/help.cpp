@@ -5,6 +5,7 @@
 // font and peg art, and closes by a click or touch, Escape or the
 // controller's back button. While it is open it takes every press itself.
 #include "game/app.h"
+#include "game/keys.h"
 #include "game/internal.h"
 
 namespace {
@@ -68,7 +69,7 @@ const int kLongestLine = 42;
 int c_MyApp::p_HelpInput() {
     if (m_HelpOpen == 0) return 0;
     // Presses already held when the page opened count only once released.
-    if ((m_Touching > 0 && m_TouchLatch == 0) || (m_KeyLatch == 0 && (p_PlayKey(99) || p_PlayKey(10)))) {
+    if ((m_Touching > 0 && m_TouchLatch == 0) || (m_KeyLatch == 0 && (p_PlayKey(VirtualKey::Pause) || p_PlayKey(VirtualKey::Confirm)))) {
         m_HelpOpen = 0;
         p_PlaySFX(98, 0.8f, 0.5f, 0);
     }
@@ -76,8 +77,7 @@ int c_MyApp::p_HelpInput() {
     // latches are set while anything is held, and clear as usual once all
     // is released.
     if (m_Touching > 0) m_TouchLatch = 1;
-    static const int kGameKeys[] = {0, 3, 5, 8, 10, 11, 12, 13, 99};
-    for (int k : kGameKeys) {
+    for (int k : kAllVirtualKeys) {
         if (p_PlayKey(k)) m_KeyLatch = 1;
     }
     if (p_DigitKey()) m_KeyLatch = 1;

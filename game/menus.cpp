@@ -1,6 +1,7 @@
 // Title menu with its score lists and buttons, the game-over overlay with the
 // player's rank, and the recording of a finished game's score.
 #include "game/app.h"
+#include "game/keys.h"
 #include "game/internal.h"
 
 #include <algorithm>
@@ -135,14 +136,14 @@ int c_MyApp::p_Menu() {
     p_ResetDraw();
 
     // Keys: up/left and down/right move the difficulty, action keys start.
-    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(0) || p_PlayKey(3))) {
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(VirtualKey::Up) || p_PlayKey(VirtualKey::Left))) {
         if (m_Difficulty > 1) {
             m_Difficulty -= 1;
             m_KeyLatch = 1;
             p_PlaySFX(98, 0.8f, 0.5f, 0);
         }
     }
-    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(8) || p_PlayKey(5))) {
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(VirtualKey::Down) || p_PlayKey(VirtualKey::Right))) {
         if (m_Difficulty < 3) {
             m_Difficulty += 1;
             m_KeyLatch = 1;
@@ -151,7 +152,7 @@ int c_MyApp::p_Menu() {
     }
     if (m_KeyLatch == 0 && m_CreditsOpen == 0) {
         bool action = false;
-        for (int key = 10; key <= 17 && !action; ++key) action = p_PlayKey(key) != 0;
+        for (int key : kActionKeys) action = action || p_PlayKey(key) != 0;
         if (action) {
             m_Mode = 11;
             m_TouchLatch = 1;
@@ -203,7 +204,7 @@ int c_MyApp::p_Menu() {
         m_HelpOpen = 1;
         p_PlaySFX(98, 1.2f, 0.5f, 0);
     }
-    if (bb_input_KeyHit(112) > 0 && m_CreditsOpen == 0 && m_HelpOpen == 0) {
+    if (bb_input_KeyHit(KeyCodes::F1) > 0 && m_CreditsOpen == 0 && m_HelpOpen == 0) {
         m_KeyLatch = 1;
         m_HelpOpen = 1;
         p_PlaySFX(98, 1.2f, 0.5f, 0);

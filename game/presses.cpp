@@ -25,11 +25,12 @@
 // takes none (a row's reveal, a menu sliding in) take their turn then and
 // are dropped there, not kept for later.
 #include "game/app.h"
+#include "game/keys.h"
 
 namespace {
 
-const int kMouseButton = 1;
-const int kTouch0 = 384;
+const int kMouseButton = KeyCodes::MouseLeft;
+const int kTouch0 = KeyCodes::Touch0;
 
 int FingerOf(int code) {
     const int finger = code - kTouch0;

@@ -93,9 +93,9 @@ int c_MyApp::p_OnRender() {
             bb_graphics_SetColor(e[10], e[11], e[12]);
             bb_graphics_SetBlend(0);
             if (e[13] == 3.0f) bb_graphics_SetBlend(1);
-            if (e[0] == -3717.0f) {
+            if (e[0] == kRecordRect) {
                 bb_graphics_DrawRect(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
-            } else if (e[0] == -3716.0f) {
+            } else if (e[0] == kRecordEllipse) {
                 bb_graphics_DrawEllipse(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
             } else if (e[0] > -1.0f) {
                 const int slot = zorbel_ToInt(e[0]);

@@ -1,5 +1,6 @@
 // Application state, life cycle and the update step.
 #include "game/app.h"
+#include "game/keys.h"
 #include "game/internal.h"
 
 c_MyApp::c_MyApp()
@@ -7,7 +8,7 @@ c_MyApp::c_MyApp()
       m_ArtScale(0), m_ArtInvScale(0), m_FontImg(0), m_LoadStep(0), m_Difficulty(0),
       m_MenuOffset(0), m_Paused(0), m_PauseDir(0), m_PauseY(0), m_N(0), m_WorkA(0),
       m_Black(0), m_White(0), m_WorkD(0), m_WorkE(0), m_WorkF(0), m_WorkY(0), m_WorkX(0),
-      m_ScaleMode(0), m_RenderLastMs(0), m_RenderFps(0), m_RenderFpsAvg(0), m_ScaleX(0),
+      m_WorkMaxX(0), m_RenderLastMs(0), m_RenderFps(0), m_RenderFpsAvg(0), m_ScaleX(0),
       m_ScaleY(0), m_Landscape(0), m_DrawCount(0), m_LastChar(0), m_UpdateLastMs(0),
       m_UpdateFps(0), m_UpdateFpsAvg(0), m_MouseX(0), m_PrevMouseX(0), m_MouseWasDown(0),
       m_Touching(0), m_TouchLatch(0), m_KeyLatch(0), m_CreditsOpen(0), m_SizeX(0),
@@ -130,12 +131,12 @@ static float zorbel_InputScale(float s) {
 int c_MyApp::p_OnUpdate() {
     // 1. The window's close button ends the program, saving first so that
     //    settings changed since the last save are kept.
-    if (bb_input_KeyHit(432)) {
+    if (bb_input_KeyHit(KeyCodes::Close)) {
         zorbel_SaveBeforeExit(this);
         Error(String());
     }
     // 2. F10 toggles the debug line.
-    if (bb_input_KeyHit(121)) bb_Zorbel_DebugMode = 1 - bb_Zorbel_DebugMode;
+    if (bb_input_KeyHit(KeyCodes::F10)) bb_Zorbel_DebugMode = 1 - bb_Zorbel_DebugMode;
     // 3.
     bb_asyncevent_UpdateAsyncEvents();
     // 4. Update rate.
@@ -152,17 +153,17 @@ int c_MyApp::p_OnUpdate() {
     p_SampleKeys();
     // 5. Mouse; while the button shows down, at the place it shows.
     m_PrevMouseX = m_MouseX;
-    m_MouseX = zorbel_ToInt((p_KeyShown(1) ? m_ShownX[0] : bb_input_MouseX()) / sx);
+    m_MouseX = zorbel_ToInt((p_KeyShown(KeyCodes::MouseLeft) ? m_ShownX[0] : bb_input_MouseX()) / sx);
     // 6. The first update of a press carries no drag movement.
-    if (m_MouseWasDown == 0 && p_KeyShown(1)) m_PrevMouseX = m_MouseX;
+    if (m_MouseWasDown == 0 && p_KeyShown(KeyCodes::MouseLeft)) m_PrevMouseX = m_MouseX;
     // 7.
-    m_Touching = p_KeyShown(1);
+    m_Touching = p_KeyShown(KeyCodes::MouseLeft);
     // 8. Touch points.
     for (int n = 0; n <= 9; ++n) {
         m_TouchDown[n] = 0;
-        m_TouchX[n] = -3717;
-        m_TouchY[n] = -3717;
-        if (p_KeyShown(384 + n)) {
+        m_TouchX[n] = kNoTouch;
+        m_TouchY[n] = kNoTouch;
+        if (p_KeyShown(KeyCodes::Touch0 + n)) {
             m_TouchDown[n] = 1;
             m_TouchX[n] = zorbel_ToInt(m_ShownX[n] / sx);
             m_TouchY[n] = zorbel_ToInt(m_ShownY[n] / sy);
@@ -170,14 +171,13 @@ int c_MyApp::p_OnUpdate() {
         }
     }
     // 9.
-    m_MouseWasDown = p_KeyShown(1);
+    m_MouseWasDown = p_KeyShown(KeyCodes::MouseLeft);
     // 10. Touch latch clears when nothing touches.
     if (m_Touching == 0) m_TouchLatch = 0;
     // 11. Key latch clears when no game key is held.
-    static const int kLatchKeys[] = {0, 3, 5, 8, 10, 11, 12, 13, 99};
     bool anyKey = false;
     m_ShowHeld = 1;
-    for (int k : kLatchKeys) {
+    for (int k : kAllVirtualKeys) {
         if (p_PlayKey(k)) {
             anyKey = true;
             break;
@@ -195,7 +195,7 @@ int c_MyApp::p_OnUpdate() {
     if (freshKey) m_KeyLatch = 0;
     if (freshFinger) m_TouchLatch = 0;
     // 12. Back key closes the credits box over the menu.
-    if (m_KeyLatch == 0 && m_TouchLatch == 0 && p_PlayKey(99) && m_Mode == 1 && m_CreditsOpen == 1) {
+    if (m_KeyLatch == 0 && m_TouchLatch == 0 && p_PlayKey(VirtualKey::Pause) && m_Mode == 1 && m_CreditsOpen == 1) {
         m_CreditsOpen = 0;
         m_KeyLatch = 1;
         m_TouchLatch = 1;

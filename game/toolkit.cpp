@@ -2,16 +2,15 @@
 // Text is drawn a character at a time as frames of the game font, in the
 // order of framework/glyph_set.h; characters 1..32 only advance.
 //
-// A record is 15 floats: kind (image slot, or -3717 rectangle, -3716
-// ellipse), x, y, rotation, width or x size, height or y size, frame, alpha,
-// two unused, red, green, blue, blend code, one unused.
+// A record is 15 floats: kind (image slot, or kRecordRect, kRecordEllipse),
+// x, y, rotation, width or x size, height or y size, frame, alpha, two
+// unused, red, green, blue, blend code, one unused.
 #include "framework/glyph_set.h"
 #include "game/app.h"
 #include "game/internal.h"
 
 namespace {
 
-const float kOmitted = -3717.0f;
 // Degrees to radians, held as a 32-bit float.
 const float kDegToRad = (float)(3.14159265358979323846 / 180.0);
 
@@ -88,12 +87,12 @@ int c_MyApp::p_DrawImg(int slot, float x, float y, float frame) {
 }
 
 int c_MyApp::p_Rect(float x, float y, float w, float h) {
-    zorbel_Append(this, -3717.0f, x, y, w, h, 0.0f);
+    zorbel_Append(this, kRecordRect, x, y, w, h, 0.0f);
     return 0;
 }
 
 int c_MyApp::p_Oval(float x, float y, float rx, float ry) {
-    zorbel_Append(this, -3716.0f, x, y, rx, ry, 0.0f);
+    zorbel_Append(this, kRecordEllipse, x, y, rx, ry, 0.0f);
     return 0;
 }
 
