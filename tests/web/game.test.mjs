@@ -15,7 +15,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  consoleErrors, launchBrowser, look, openGame, settled, startServer, waitFor,
+  consoleErrors, look, openGame, settled, sharedBrowser, untilMenu, waitFor,
 } from './harness.mjs';
 
 const portrait = { width: 480, height: 640, deviceScaleFactor: 1 };
@@ -158,23 +158,8 @@ const difficulty = (k) => [Px(108), Px(216 + 96 * (k - 1))];
 const pegOfKind = (n) => [Px(120 + 60 * ((n - 1) % 3)), Px(300 + 60 * Math.floor((n - 1) / 3))];
 const click = (page, x, y) => page.mouse.click(x, y);
 
-let server, chromium;
-before(async () => {
-  server = await startServer();
-  chromium = await launchBrowser();
-});
-after(async () => {
-  if (chromium) await chromium.close();
-  if (server) await server.close();
-});
-
-// The title menu, still (its buttons slid in); returns its picture.
-async function untilMenu(page) {
-  assert.ok(await waitFor(60, async () => showsMenu(await look(page))), 'the title menu never appeared');
-  const still = await settled(page);
-  assert.ok(still && showsMenu(still), 'the title menu did not come to rest');
-  return still;
-}
+const shared = sharedBrowser(before, after);
+const untilTitle = (page) => untilMenu(page, showsMenu);
 
 // Enters a guess peg by peg, each click checked by its piece's credit; then
 // waits for the reveal to end. Returns the feedback, or null when the game
@@ -236,11 +221,11 @@ function sameLists(a, b) {
 
 // The menu a page shows on loading with `state` stored.
 async function menuShowing(state) {
-  const { page } = await openGame(chromium.browser, server.url, portrait);
-  await untilMenu(page);
+  const { page } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+  await untilTitle(page);
   await page.evaluate((key, text) => localStorage.setItem(key, text), stateKey, state);
   await page.reload({ waitUntil: 'load' });
-  const menu = await untilMenu(page);
+  const menu = await untilTitle(page);
   await page.browserContext().close();
   return menu;
 }
@@ -248,8 +233,8 @@ async function menuShowing(state) {
 // --- the tests ------------------------------------------------------------
 
 test('the page loads cleanly and shows the title menu', { timeout: 120000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url, portrait);
-  await untilMenu(page);
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+  await untilTitle(page);
   assert.equal(await page.title(), 'Zorbel');
   const layout = await page.evaluate(() => ({
     scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight,
@@ -270,22 +255,22 @@ test('the page loads cleanly and shows the title menu', { timeout: 120000 }, asy
 
 test('a won mouse game: its score is stored, and shown in the lists after a reload',
   { timeout: 240000 }, async () => {
-    const { page, log } = await openGame(chromium.browser, server.url, portrait);
-    const empty = await untilMenu(page);
+    const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+    const empty = await untilTitle(page);
     // Sound: OpenAL over Web Audio, running once the page had its first click
     // (headless Chromium lets audio start even before it).
     const audio = () => page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx
       ? AL.currentCtx.audioCtx.state : 'no OpenAL context'));
     const guesses = await winGame(page);
     assert.ok(await waitFor(5, async () => (await audio()) === 'running'), `sound after the first click: ${await audio()}`);
-    await untilMenu(page);
+    await untilTitle(page);
     const won = (13 - guesses) ** 2;
     const expected = stateAfterGames([won]);
     assert.equal(await storedState(page), expected, `stored after a win in ${guesses} guesses`);
 
     const beforeReload = log.messages.length;
     await page.reload({ waitUntil: 'load' });
-    const shown = await untilMenu(page);
+    const shown = await untilTitle(page);
     assert.ok(log.messages.slice(beforeReload).some((m) => m.text === 'Highscore 1 Loaded'),
       `no "Highscore 1 Loaded" after the reload: ${JSON.stringify(log.messages.map((m) => m.text))}`);
     assert.equal(await storedState(page), expected, 'stored after the reload');
@@ -299,21 +284,21 @@ test('a won mouse game: its score is stored, and shown in the lists after a relo
 
 test('two tabs each win a game, the second closed right after it: both games are kept',
   { timeout: 300000 }, async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await shared.chromium.browser.createBrowserContext();
     // Both tabs are open, and have read the storage, before either plays.
-    const first = await openGame(chromium.browser, server.url, portrait, context);
-    const second = await openGame(chromium.browser, server.url, portrait, context);
+    const first = await openGame(shared.chromium.browser, shared.server.url, portrait, context);
+    const second = await openGame(shared.chromium.browser, shared.server.url, portrait, context);
     await first.page.bringToFront();
-    await untilMenu(first.page);
+    await untilTitle(first.page);
     const firstScore = (13 - await winGame(first.page)) ** 2;
-    await untilMenu(first.page);
+    await untilTitle(first.page);
     assert.equal(await storedState(first.page), stateAfterGames([firstScore]));
 
     // The second tab: F10 turns on the debug output, under which each save
     // prints the state text it writes; the tab is closed as soon as the
     // game's save has printed, before the menu is back on the screen.
     await second.page.bringToFront();
-    await untilMenu(second.page);
+    await untilTitle(second.page);
     let saved = null;
     const savedPrinted = new Promise((resolve) => { saved = resolve; });
     second.page.on('console', (m) => { if (/^\d+\|/.test(m.text())) saved(); });
@@ -324,8 +309,8 @@ test('two tabs each win a game, the second closed right after it: both games are
     await second.page.close();
     const secondScore = (13 - secondGuesses) ** 2;
 
-    const again = await openGame(chromium.browser, server.url, portrait, context);
-    const shown = await untilMenu(again.page);
+    const again = await openGame(shared.chromium.browser, shared.server.url, portrait, context);
+    const shown = await untilTitle(again.page);
     const expected = stateAfterGames([firstScore, secondScore]);
     assert.equal(await storedState(again.page), expected, `won ${firstScore} and then ${secondScore}`);
     assert.ok(sameLists(shown, await menuShowing(expected)), 'the reopened tab does not show both games');
@@ -334,8 +319,8 @@ test('two tabs each win a game, the second closed right after it: both games are
   });
 
 test('scores stored by the IndexedDB layout of earlier versions are read once', { timeout: 120000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url, portrait);
-  await untilMenu(page);
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+  await untilTitle(page);
   // The earlier layout: the file .gorvanstate in Emscripten's IDBFS mounted
   // on /save, written by IDBFS itself; localStorage as before any version
   // that uses it.
@@ -358,22 +343,22 @@ test('scores stored by the IndexedDB layout of earlier versions are read once', 
   const fresh = await page.evaluateOnNewDocument(() => localStorage.clear());
   await page.reload({ waitUntil: 'load' });
   await page.removeScriptToEvaluateOnNewDocument(fresh.identifier);
-  const shown = await untilMenu(page);
+  const shown = await untilTitle(page);
   assert.equal(await storedState(page), old, 'the earlier scores were not taken over');
   assert.ok(sameLists(shown, await menuShowing(old)), 'the earlier scores are not shown');
 
   // Read once: what the old layout holds later is not read again.
   await writeOld(stateAfterGames([4]));
   await page.reload({ waitUntil: 'load' });
-  await untilMenu(page);
+  await untilTitle(page);
   assert.equal(await storedState(page), old, 'the earlier layout was read again');
   assert.deepEqual(consoleErrors(log), []);
   await page.browserContext().close();
 });
 
 test('a write the browser refuses is reported and leaves the stored scores alone', { timeout: 120000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url, portrait);
-  await untilMenu(page);
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+  await untilTitle(page);
   const kept = stateAfterGames([100]);
   await page.evaluate((key, text) => localStorage.setItem(key, text), stateKey, kept);
   // Storage full from now on.
@@ -395,9 +380,9 @@ test('a write the browser refuses is reported and leaves the stored scores alone
 });
 
 test('touch taps start a game, place pegs and quit it from the pause menu', { timeout: 180000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url,
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url,
     { ...portrait, hasTouch: true, isMobile: true });
-  await untilMenu(page);
+  await untilTitle(page);
   await page.touchscreen.tap(...difficulty(1));
   assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'a tap on a difficulty started no game');
   assert.ok(await settled(page), 'the game screen did not come to rest');
@@ -415,14 +400,14 @@ test('touch taps start a game, place pegs and quit it from the pause menu', { ti
     assert.ok(await settled(page), 'the pause menu did not come to rest');
     await page.touchscreen.tap(Px(84), Px(152));
   }
-  await untilMenu(page);
+  await untilTitle(page);
   assert.deepEqual(consoleErrors(log), []);
   await page.browserContext().close();
 });
 
 test('the canvas follows the viewport: landscape layout, device pixel ratio', { timeout: 120000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url, portrait);
-  await untilMenu(page);
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+  await untilTitle(page);
   await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
   // Landscape 640 by 480 shows the whole design space at scale 1: the blue
   // corner, and the difficulty buttons side by side at y 336 (x 128, 256,
@@ -452,8 +437,8 @@ function buttonsInARow(p) {
 }
 
 test('a hidden page suspends the game (which saves) and a shown one resumes it', { timeout: 120000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url, portrait);
-  await untilMenu(page);
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+  await untilTitle(page);
   const stored = await page.evaluate(() => window.zorbelStoredCount || 0);
   // Another tab in front hides this one.
   const other = await page.browserContext().newPage();
@@ -465,7 +450,7 @@ test('a hidden page suspends the game (which saves) and a shown one resumes it',
   await page.bringToFront();
   assert.ok(await waitFor(10, () => page.evaluate(() => document.visibilityState === 'visible')));
   // Running again: the menu is back and answers one click.
-  await untilMenu(page);
+  await untilTitle(page);
   await click(page, ...difficulty(1));
   assert.ok(await waitFor(5, async () => showsGame(await look(page))), 'the game did not resume');
   assert.deepEqual(consoleErrors(log), []);
@@ -483,9 +468,9 @@ test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 6
     } },
   ];
   for (const c of cases) {
-    const page = await chromium.browser.newPage();
+    const page = await shared.chromium.browser.newPage();
     await page.evaluateOnNewDocument(c.take);
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(shared.server.url, { waitUntil: 'load' });
     // The message is shown at once when the page's script runs.
     const shown = await page.evaluate(() => ({
       text: document.getElementById('message').textContent,

@@ -6,6 +6,7 @@
 // Every file Chromium writes (its profile and its own temporary files) goes
 // into one folder under the temporary folder ($TMPDIR), removed when the
 // browser is closed or, failing that, when the test process exits.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -206,4 +207,29 @@ export async function settled(page, seconds = 15) {
     last = now;
     return same ? now : null;
   });
+}
+
+// The site's server and a browser for every test of one file: started before
+// the first test, closed after the last. Its `server` and `chromium` are set
+// once the tests run.
+export function sharedBrowser(before, after) {
+  const shared = { server: null, chromium: null };
+  before(async () => {
+    shared.server = await startServer();
+    shared.chromium = await launchBrowser();
+  });
+  after(async () => {
+    if (shared.chromium) await shared.chromium.close();
+    if (shared.server) await shared.server.close();
+  });
+  return shared;
+}
+
+// Waits for the title menu (`showsMenu` tells it from a picture) to appear
+// and come to rest, its buttons slid in; returns the still picture.
+export async function untilMenu(page, showsMenu) {
+  assert.ok(await waitFor(60, async () => showsMenu(await look(page))), 'the title menu never appeared');
+  const still = await settled(page);
+  assert.ok(still && showsMenu(still), 'the title menu did not come to rest');
+  return still;
 }

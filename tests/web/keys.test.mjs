@@ -11,7 +11,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  consoleErrors, launchBrowser, look, openGame, settled, sleep, startServer, waitFor, waitUpdates,
+  consoleErrors, look, openGame, settled, sharedBrowser, sleep, untilMenu, waitFor, waitUpdates,
 } from './harness.mjs';
 
 const wide = { width: 1200, height: 480, deviceScaleFactor: 1 };
@@ -79,20 +79,8 @@ async function expectStrip(page, want) {
   assert.ok(ok, `strip shows [${rows.join(' ')}] instead of [${want.join(' ')}]`);
 }
 
-let server, chromium;
-before(async () => {
-  server = await startServer();
-  chromium = await launchBrowser();
-});
-after(async () => {
-  if (chromium) await chromium.close();
-  if (server) await server.close();
-});
-
-async function untilMenu(page) {
-  assert.ok(await waitFor(60, async () => showsMenu(await look(page))), 'the title menu never appeared');
-  assert.ok(await settled(page), 'the title menu never stood still');  // it has slid in
-}
+const shared = sharedBrowser(before, after);
+const untilTitle = (page) => untilMenu(page, showsMenu);
 
 // One press of Enter on the settled menu starts a game.
 async function startWithEnter(page) {
@@ -102,9 +90,9 @@ async function startWithEnter(page) {
 }
 
 test('rows typed fast place exactly the digits typed, in order', { timeout: 180000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url, wide);
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, wide);
   try {
-    await untilMenu(page);
+    await untilTitle(page);
     await startWithEnter(page);
     const kb = page.keyboard;
     // Each digit down 30 ms after the last, before the last is up; the last
@@ -148,9 +136,9 @@ test('rows typed fast place exactly the digits typed, in order', { timeout: 1800
 });
 
 test('letter keys follow the layout: the French Z starts a game; F1 opens how to play', { timeout: 120000 }, async () => {
-  const { page, log } = await openGame(chromium.browser, server.url, wide);
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, wide);
   try {
-    await untilMenu(page);
+    await untilTitle(page);
     const cdp = await page.createCDPSession();
     const key = async (type, k, code, vk) =>
       cdp.send('Input.dispatchKeyEvent', { type, key: k, code, windowsVirtualKeyCode: vk, text: type === 'keyDown' ? k : undefined });
@@ -180,7 +168,7 @@ test('letter keys follow the layout: the French Z starts a game; F1 opens how to
 
 test('a gamepad plugged in during the game plays a row; unplugged while held, nothing stays held',
   { timeout: 180000 }, async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await shared.chromium.browser.createBrowserContext();
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -200,9 +188,9 @@ test('a gamepad plugged in during the game plays a row; unplugged while held, no
       });
     });
     await page.setViewport(wide);
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(shared.server.url, { waitUntil: 'load' });
     try {
-      await untilMenu(page);
+      await untilTitle(page);
       await startWithEnter(page);
       const pad = (held, stick) => page.evaluate((h, s) => window.zorbelPad(true, h, s), held, stick);
       // The game reads the pad once an update: a state holds until two
