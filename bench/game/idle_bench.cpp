@@ -61,11 +61,9 @@ double Share(pid_t pid, double seconds) {
     return 100.0 * (c1 - c0) / (t1 - t0);
 }
 
-// The 480 by 640 window shows 360 by 480 virtual pixels.
-int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
-
-bool ShowsMenu(const zprobe::Picture& p) { return p.Near(Px(3), Px(3), {0, 0, 80}, 6); }
-bool ShowsGame(const zprobe::Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
+using zprobe::Px;
+using zprobe::ShowsGame;
+using zprobe::ShowsMenu;
 bool ShowsPause(const zprobe::Picture& p) {
     zprobe::Rgb c = p.At(Px(60), Px(250));
     return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80;

@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using zprobe::Px;
+using zprobe::ShowsMenu;
+
 using zprobe::Picture;
 
 // A fresh folder in the test's scratch space, removed with everything in
@@ -71,15 +74,6 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 using zprobe::WaitFor;
-
-// The 480 by 640 window shows 360 by 480 virtual pixels.
-int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
-
-// The title menu: blue in the top left corner and the translucent side
-// panel between the two score lists.
-bool ShowsMenu(const Picture& p) {
-    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
-}
 
 // The sound button, a picture from common/icons tinted (50, 250, 50) (about
 // (45, 224, 47) on the screen), shows: the pictures were loaded.

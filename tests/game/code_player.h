@@ -27,7 +27,8 @@ using Code = std::array<int, 4>;
 // The 480 by 640 window shows 360 by 480 virtual pixels: the pad's first
 // button is at (120, 300), the buttons 60 apart; the history strip spans
 // y 204 to 268, its feedback pegs at y 212 + 16k.
-int Px(float v) { return static_cast<int>(v * 4.0f / 3.0f + 0.5f); }
+using zprobe::Px;
+using zprobe::ShowsMenu;
 
 bool IsStrip(Rgb c) { return std::abs(c.r - 140) <= 14 && std::abs(c.g - 140) <= 14 && std::abs(c.b - 100) <= 14; }
 // What lies behind the pegs of the strip: the strip itself, the dark backing
@@ -41,13 +42,10 @@ inline bool IsGround(Rgb c) {
 bool IsDark(Rgb c) { return c.r + c.g + c.b < 180; }
 bool IsBright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
-inline bool ShowsMenu(const Picture& p) {
-    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
-}
 // The character panel's light grey in its top right corner, clear of the
 // strip (whose left end holds the first column's feedback backing) and
 // shaded over once the game is over.
-bool ShowsGame(const Picture& p) { return p.Near(Px(352), Px(10), {180, 180, 200}, 8); }
+bool ShowsGameInPlay(const Picture& p) { return p.Near(Px(352), Px(10), {180, 180, 200}, 8); }
 
 // White "Drawn by" text of a worn piece: position 0 (hat) 30, 1 (top) 86,
 // 2 (trousers) 140, 3 (shoes) 170, left of the character panel; only its
@@ -214,7 +212,7 @@ public:
             ASSERT_TRUE(Press("Return", credited)) << "Enter for position " << i;
         }
         ASSERT_TRUE(zprobe::WaitFor(15, [&] { return Credits(Look()) == 0; })) << "the reveal did not end";
-        if (!ShowsGame(Look())) {
+        if (!ShowsGameInPlay(Look())) {
             *exact = 4;
             *kind = 0;
             return;
@@ -228,7 +226,7 @@ public:
     // feedback read so far. Returns the number of guesses used.
     int WinGame(bool arrows) {
         EXPECT_TRUE(Press("Up", [](const Picture&) { return true; }, 0.3));
-        EXPECT_TRUE(Press("Return", ShowsGame, 3)) << "Enter did not start a game";
+        EXPECT_TRUE(Press("Return", ShowsGameInPlay, 3)) << "Enter did not start a game";
         zprobe::Sleep(0.3);
         std::vector<Code> left = AllCodes();
         for (int row = 1; row <= 16; ++row) {

@@ -15,6 +15,10 @@
 
 namespace {
 
+using zprobe::Px;
+using zprobe::ShowsMenu;
+using zprobe::ShowsGame;
+
 using texts::Repeat;
 
 using zprobe::Picture;
@@ -23,18 +27,6 @@ using zprobe::Rgb;
 // Where the window is moved: right of the middle of the 1600 pixel wide
 // test display.
 const int kLeft = 1100;
-
-// The 480 by 640 window shows 360 by 480 virtual pixels.
-int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
-
-// The title menu: blue background in the top left corner and the translucent
-// side panel between the two score lists.
-bool ShowsMenu(const Picture& p) {
-    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
-}
-
-// The game screen: the history strip's colour at its left end.
-bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
 
 // Pixels in the strip's lower band (under the column labels) that are not
 // the strip's colour, and their horizontal extent.
@@ -86,18 +78,17 @@ protected:
 };
 
 TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
-    const std::string wav = folder_.File("sound.wav");
-    const std::string conf = folder_.WriteWaveConfig(wav);
+    const std::string wav = folder_.File("first.wav");
     const std::string statePath = folder_.File(".gorvanstate");
     long quietFrom = 0, quietTo = 0, clicksFrom = 0, clicksTo = 0;
 
     {
-        zprobe::Process game(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf}, folder_.File("first.txt"));
-        unsigned long win = screen_.FindWindow(game.Pid(), 30);
-        ASSERT_NE(win, 0ul) << "no window; output:\n" << game.Output();
         // Keep clear of the windows other tests open at the left and in the
         // middle of the screen.
-        screen_.Move(win, kLeft, 0);
+        zprobe::Started started = zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, "first", kLeft);
+        zprobe::Process& game = *started.process;
+        const unsigned long win = started.window;
+        ASSERT_NE(win, 0ul) << "no window; output:\n" << game.Output();
         int w = 0, h = 0;
         ASSERT_TRUE(screen_.Size(win, &w, &h));
         ASSERT_EQ(w, 480);
@@ -194,11 +185,10 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
 
     // A restart reads the saved scores back.
     {
-        const std::string conf2 = folder_.WriteWaveConfig(folder_.File("sound2.wav"));
-        zprobe::Process game(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf2}, folder_.File("second.txt"));
-        unsigned long win = screen_.FindWindow(game.Pid(), 30);
+        zprobe::Started started = zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, "second", kLeft);
+        zprobe::Process& game = *started.process;
+        const unsigned long win = started.window;
         ASSERT_NE(win, 0ul) << "no window on restart; output:\n" << game.Output();
-        screen_.Move(win, kLeft, 0);
         ASSERT_TRUE(WaitFor(20, [&] { return game.Output().find("Highscore 2 Loaded") != std::string::npos; }))
             << game.Output();
         const std::string out = game.Output();

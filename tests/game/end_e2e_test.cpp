@@ -19,14 +19,11 @@
 
 namespace {
 
+using zprobe::Px;
+using zprobe::ShowsMenu;
+
 using zprobe::Picture;
 using zprobe::WaitFor;
-
-int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
-
-bool ShowsMenu(const Picture& p) {
-    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
-}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -38,14 +35,11 @@ class EndEndToEnd : public ::testing::Test {
 protected:
     // Starts the game in the folder and waits for its title menu.
     std::unique_ptr<zprobe::Process> Start(zprobe::Screen& screen, const std::string& log, unsigned long* win) {
-        const std::string conf = folder_.WriteWaveConfig(folder_.File(log + ".wav"));
-        auto game = std::make_unique<zprobe::Process>(ZORBEL_EXE, folder_.Path(),
-                                                      std::vector<std::string>{"ALSOFT_CONF=" + conf},
-                                                      scratch::File(log + ".txt"));
-        *win = screen.FindWindow(game->Pid(), 30);
+        zprobe::Started started = zprobe::StartProgram(screen, folder_, ZORBEL_EXE, log, 0, {}, scratch::File(log + ".txt"));
+        std::unique_ptr<zprobe::Process> game = std::move(started.process);
+        *win = started.window;
         EXPECT_NE(*win, 0ul) << game->Output();
         if (!*win) return game;
-        screen.Move(*win, 0, 0);
         EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen.Grab(*win)); })) << "no menu: " << game->Output();
         return game;
     }

@@ -16,19 +16,11 @@
 
 namespace {
 
+using zprobe::Px;
+using zprobe::ShowsMenu;
+using zprobe::ShowsGame;
+
 using zprobe::Picture;
-
-// The 480 by 640 window shows 360 by 480 virtual pixels.
-int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
-
-// The title menu: blue background in the top left corner and the translucent
-// side panel between the two score lists.
-bool ShowsMenu(const Picture& p) {
-    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
-}
-
-// The game screen: the history strip's colour at its left end.
-bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
 
 using zprobe::WaitFor;
 
@@ -41,7 +33,6 @@ protected:
         ASSERT_TRUE(screen_.Ok()) << screen_.Error();
         struct stat st;
         ASSERT_EQ(stat(ZORBEL_DATA_DIR "/fonts", &st), 0) << "generated data folder missing";
-        conf_ = folder_.WriteWaveConfig(folder_.File("sound.wav"));
     }
     void TearDown() override {
         if (std::system("setxkbmap us") != 0) {
@@ -51,13 +42,11 @@ protected:
     // Starts the game, waits for its title menu; the window stays at the
     // top left of the display.
     std::unique_ptr<zprobe::Process> Start(const std::string& log, unsigned long* win) {
-        auto game = std::make_unique<zprobe::Process>(ZORBEL_EXE, folder_.Path(),
-                                                      std::vector<std::string>{"ALSOFT_CONF=" + conf_},
-                                                      folder_.File(log));
-        *win = screen_.FindWindow(game->Pid(), 30);
+        zprobe::Started started = zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, log, 0);
+        std::unique_ptr<zprobe::Process> game = std::move(started.process);
+        *win = started.window;
         EXPECT_NE(*win, 0ul) << game->Output();
         if (!*win) return game;
-        screen_.Move(*win, 0, 0);
         EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen_.Grab(*win)); })) << "no menu: " << game->Output();
         zprobe::Sleep(1.0);  // the menu has slid in
         return game;
@@ -74,7 +63,6 @@ protected:
 
     zprobe::Screen screen_;
     zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
-    std::string conf_;
 };
 
 // In the title menu W moves the difficulty choice and Z starts a game; Y
@@ -90,7 +78,7 @@ TEST_F(HostEndToEnd, LetterKeysActByThePrintedLetter) {
         SCOPED_TRACE(c.layout);
         ASSERT_EQ(std::system((std::string("setxkbmap ") + c.layout).c_str()), 0) << "setxkbmap failed";
         unsigned long win = 0;
-        auto game = Start(std::string("layout-") + c.layout + ".txt", &win);
+        auto game = Start(std::string("layout-") + c.layout, &win);
         ASSERT_NE(win, 0ul);
         ASSERT_TRUE(zprobe::PressIn(win, c.inZPlace, 0.1));
         zprobe::Sleep(1.0);
@@ -107,7 +95,7 @@ TEST_F(HostEndToEnd, SettingsSurviveACloseAndARestart) {
     const std::string state = folder_.File(".gorvanstate");
     {
         unsigned long win = 0;
-        auto game = Start("first.txt", &win);
+        auto game = Start("first", &win);
         ASSERT_NE(win, 0ul);
         EXPECT_LT(zprobe::FileSize(state), 0) << "nothing is saved before the close";
         int bx = 0, by = 0;
@@ -124,7 +112,7 @@ TEST_F(HostEndToEnd, SettingsSurviveACloseAndARestart) {
     EXPECT_EQ(fields[25], "1464");
     {
         unsigned long win = 0;
-        auto game = Start("second.txt", &win);
+        auto game = Start("second", &win);
         ASSERT_NE(win, 0ul);
         EXPECT_NE(game->Output().find("Settings Loaded"), std::string::npos) << game->Output();
         Close(*game, win);

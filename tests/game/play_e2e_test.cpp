@@ -35,11 +35,10 @@ protected:
 
     // Starts the program and waits for the title menu.
     void Launch(const std::string& name) {
-        const std::string conf = folder_.WriteWaveConfig(folder_.File(name + ".wav"));
-        game_.reset(new zprobe::Process(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf}, folder_.File(name + ".txt")));
-        win_ = screen_.FindWindow(game_->Pid(), 30);
+        zprobe::Started started = zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, name, kWindowLeft);
+        game_ = std::move(started.process);
+        win_ = started.window;
         ASSERT_NE(win_, 0ul) << "no window; output:\n" << game_->Output();
-        screen_.Move(win_, kWindowLeft, 0);
         ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look()); })) << "no menu; output:\n" << game_->Output();
         zprobe::Sleep(0.8);
     }
@@ -110,7 +109,7 @@ TEST_F(PlayEndToEnd, WinsByDigitsThenByArrowsAndEnter) {
 // after that make a judged column.
 TEST_F(PlayEndToEnd, UndoByRightClickAndKey) {
     Launch("undo");
-    ASSERT_TRUE(Press("Return", ShowsGame, 3));
+    ASSERT_TRUE(Press("Return", ShowsGameInPlay, 3));
     zprobe::Sleep(0.4);
     const Picture bare = Look();
     ASSERT_EQ(Credits(bare), 0);

@@ -24,15 +24,11 @@ namespace {
 using zprobe::Picture;
 using zprobe::Rgb;
 
-// Virtual pixels are window pixels in the 1200 by 480 window.
-int Px(float virtualPixels) { return static_cast<int>(virtualPixels + 0.5f); }
-
-// The menu's blue corner and its translucent side panel at the right.
-bool ShowsMenu(const Picture& p) {
-    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(1200 - 76), Px(235), {0, 0, 48}, 8);
-}
-
-bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
+// Virtual pixels are window pixels in the 1200 by 480 window; the menu's
+// side panel stands at its right.
+int Px(float virtualPixels) { return zprobe::Px(virtualPixels, 1); }
+bool ShowsWideMenu(const Picture& p) { return zprobe::ShowsMenuAt(p, 1, 1200 - 76); }
+bool ShowsWideGame(const Picture& p) { return zprobe::ShowsGameAt(p, 1); }
 
 using zprobe::Look;
 using zprobe::WaitFor;
@@ -146,15 +142,15 @@ protected:
         ASSERT_TRUE(screen.Ok()) << screen.Error();
         struct stat st;
         ASSERT_EQ(stat(ZORBEL_DATA_DIR "/fonts", &st), 0) << "generated data folder missing";
-        const std::string conf = folder.WriteWaveConfig(folder.File("sound.wav"));
-        game.reset(new zprobe::Process(ZORBEL_EXE, folder.Path(), {"ALSOFT_CONF=" + conf}, folder.File("out.txt")));
-        win = screen.FindWindow(game->Pid(), 30);
+        zprobe::Started started = zprobe::StartProgram(screen, folder, ZORBEL_EXE, "out", 0);
+        game = std::move(started.process);
+        win = started.window;
         ASSERT_NE(win, 0ul) << "no window; output:\n" << game->Output();
         screen.Move(win, 0, 600);
         screen.Resize(win, 1200, 480);
         int ww = 0, wh = 0;
         ASSERT_TRUE(WaitFor(5, [&] { return screen.Size(win, &ww, &wh) && ww == 1200 && wh == 480; }));
-        ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen, win)); })) << game->Output();
+        ASSERT_TRUE(WaitFor(30, [&] { return ShowsWideMenu(Look(screen, win)); })) << game->Output();
         zprobe::Sleep(0.8);  // the menu has slid in
     }
     void TearDown() override {
@@ -163,12 +159,12 @@ protected:
     }
     // Starts a game from the menu: `moves` (xdotool key names) then Return.
     void StartGame(const std::string& moves) {
-        for (int attempt = 0; attempt < 3 && !ShowsGame(Look(screen, win)); ++attempt) {
+        for (int attempt = 0; attempt < 3 && !ShowsWideGame(Look(screen, win)); ++attempt) {
             if (!moves.empty()) ASSERT_TRUE(zprobe::Xdo("windowfocus " + std::to_string(win) + " " + moves));
             ASSERT_TRUE(zprobe::PressIn(win, "Return", 0.1));
-            WaitFor(2, [&] { return ShowsGame(Look(screen, win)); });
+            WaitFor(2, [&] { return ShowsWideGame(Look(screen, win)); });
         }
-        ASSERT_TRUE(ShowsGame(Look(screen, win))) << "no game started";
+        ASSERT_TRUE(ShowsWideGame(Look(screen, win))) << "no game started";
         ASSERT_EQ(JudgedColumns(Look(screen, win)), 0);
     }
     // Waits for `want` judged columns and checks their pegs.

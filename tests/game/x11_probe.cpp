@@ -65,6 +65,30 @@ bool PressUntil(Screen& screen, unsigned long window, const std::string& key,
     return false;
 }
 
+int Px(float virtualPixels, float scale) { return static_cast<int>(virtualPixels * scale + 0.5f); }
+
+bool ShowsMenuAt(const Picture& p, float scale, float panelX) {
+    return p.Near(Px(3, scale), Px(3, scale), {0, 0, 80}, 6) && p.Near(Px(panelX, scale), Px(235, scale), {0, 0, 48}, 8);
+}
+
+bool ShowsMenu(const Picture& p) { return ShowsMenuAt(p, kStandardScale, 224); }
+
+bool ShowsGameAt(const Picture& p, float scale) { return p.Near(Px(8, scale), Px(262, scale), {140, 140, 100}, 8); }
+
+bool ShowsGame(const Picture& p) { return ShowsGameAt(p, kStandardScale); }
+
+Started StartProgram(Screen& screen, const GameFolder& folder, const std::string& exe, const std::string& name,
+                     int left, const std::vector<std::string>& env, const std::string& outputFile) {
+    std::vector<std::string> entries = env;
+    entries.push_back("ALSOFT_CONF=" + folder.WriteWaveConfig(folder.File(name + ".wav")));
+    Started started;
+    started.process = std::make_unique<Process>(exe, folder.Path(), entries,
+                                                outputFile.empty() ? folder.File(name + ".txt") : outputFile);
+    started.window = screen.FindWindow(started.process->Pid(), 30);
+    if (started.window) screen.Move(started.window, left, 0);
+    return started;
+}
+
 std::vector<std::string> StateFields(const std::string& text) {
     std::vector<std::string> out;
     size_t at = 0;

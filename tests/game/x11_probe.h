@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,33 @@ Picture Look(Screen& screen, unsigned long window);
 // keyboard focus at the wrong moment); false when the effect never shows.
 bool PressUntil(Screen& screen, unsigned long window, const std::string& key,
                 const std::function<bool(const Picture&)>& effect, double seconds = 3);
+
+// The game's screens as a window shows them. The tests' standard window,
+// 480 by 640 pixels, shows the game's 360 by 480 virtual pixels: `scale`
+// window pixels a virtual one. A window of another shape passes its own
+// scale and where its title menu's side panel stands.
+const float kStandardScale = 4.0f / 3.0f;
+int Px(float virtualPixels, float scale = kStandardScale);
+// The title menu: blue in the top left corner and the translucent side
+// panel between the two score lists, `panelX` virtual pixels from the left.
+bool ShowsMenuAt(const Picture& p, float scale, float panelX);
+bool ShowsMenu(const Picture& p);  // in the standard window
+// The game screen: the history strip's colour at its left end.
+bool ShowsGameAt(const Picture& p, float scale);
+bool ShowsGame(const Picture& p);  // in the standard window
+
+// A started program and its window (0 when none showed within 30 s; the
+// program's output then says why).
+struct Started {
+    std::unique_ptr<Process> process;
+    unsigned long window = 0;
+};
+// Starts `exe` in the folder with the extra environment entries, its sound
+// going to NAME.wav in the folder (OpenAL Soft's wave backend) and its output
+// to `outputFile` (NAME.txt in the folder when empty), finds its window and
+// moves it to (left, 0).
+Started StartProgram(Screen& screen, const GameFolder& folder, const std::string& exe, const std::string& name,
+                     int left, const std::vector<std::string>& env = {}, const std::string& outputFile = "");
 
 // The fields of a state text, each ended by "|".
 std::vector<std::string> StateFields(const std::string& text);

@@ -3,8 +3,8 @@
 // (tests/host/full_disk_shim.c):
 //   host_state_child save TEXT   exit code: SaveState's result + 10
 //   host_state_child load        prints LoadState's text (UTF-8), exit 0
-//   host_state_child save2 TEXT  two saves in a row; the second's result + 10
-//   host_state_child loadsave TEXT  a load, then a save; the save's result + 10
+//   host_state_child save-twice TEXT  two saves in a row; the second's result + 10
+//   host_state_child load-then-save TEXT  a load, then a save; the save's result + 10
 //   host_state_child append TEXT [AGAIN]  as the game saves a finished
 //       game: under the state lock (tried as during play) load, then save
 //       the text loaded + TEXT, whatever the lock gave; prints that save's
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     if (argc < 3) return 2;
     if (std::strcmp(argv[1], "save") == 0) return game.SaveState(String(argv[2])) + 10;
-    if (std::strcmp(argv[1], "loadsave") == 0) {
+    if (std::strcmp(argv[1], "load-then-save") == 0) {
         game.LoadState();
         return game.SaveState(String(argv[2])) + 10;
     }
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         game.UnlockState();
         return rc + 10;
     }
-    if (std::strcmp(argv[1], "save2") == 0) {
+    if (std::strcmp(argv[1], "save-twice") == 0) {
         game.SaveState(String(argv[2]));
         return game.SaveState(String(argv[2])) + 10;
     }

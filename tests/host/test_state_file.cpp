@@ -218,7 +218,7 @@ TEST(StateSafety, ASaveSucceedsExactlyWhenItsTextTookThePlaceOfTheOld) {
         opt.fail = c.fail;
         // Shorter, then longer than what the file held; two saves each.
         for (std::string text : {std::string("new|"), std::string(300, '9') + "|"}) {
-            ChildRun r = RunChild(f, {"save2", text}, opt);
+            ChildRun r = RunChild(f, {"save-twice", text}, opt);
             EXPECT_EQ(r.code, c.code) << r.err;
             EXPECT_EQ(Slurp(state), old);
             EXPECT_EQ(Mode(state), 0640u);
@@ -319,7 +319,7 @@ TEST(StateSafety, WhatCannotBeReadIsNeverReplaced) {
         EXPECT_EQ(Lines(load.err), 1) << load.err;
         // A save after such a load, and a save on its own, leave it alone
         // and say so once.
-        for (const char* cmd : {"loadsave", "save2"}) {
+        for (const char* cmd : {"load-then-save", "save-twice"}) {
             ChildRun save = RunChild(f, {cmd, "new|"});
             EXPECT_EQ(save.code, kNotWritten) << cmd << ": " << save.err;
             EXPECT_EQ(Lines(save.err), 1) << cmd << ": " << save.err;
