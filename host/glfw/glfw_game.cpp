@@ -21,8 +21,6 @@ long long MonotonicNs() {
 }
 }  // namespace
 
-double BBGlfwClock::spinSeconds = 0.00015;
-
 BBGlfwClock::BBGlfwClock() : base_(MonotonicNs()) {
     // Default timer slack is 50 us, which would show as lateness.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -35,16 +33,11 @@ double BBGlfwClock::Time() { return double(MonotonicNs() - base_) * 1e-9; }
 void BBGlfwClock::SleepUntil(double t) {
     if (!(t > Time())) return;
     if (t > 1e9) t = 1e9;  // keeps the nanosecond deadline in range
-    long long deadline = base_ + (long long)(t * 1e9);
-    long long wake = deadline - (long long)(spinSeconds * 1e9);
-    if (wake > MonotonicNs()) {
-        timespec ts;
-        ts.tv_sec = time_t(wake / 1000000000LL);
-        ts.tv_nsec = long(wake % 1000000000LL);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-        }
-    }
-    while (MonotonicNs() < deadline) {
+    const long long deadline = base_ + (long long)(t * 1e9);
+    timespec ts;
+    ts.tv_sec = time_t(deadline / 1000000000LL);
+    ts.tv_nsec = long(deadline % 1000000000LL);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
 

@@ -10,8 +10,8 @@
 struct GLFWwindow;
 
 // The real clock: CLOCK_MONOTONIC, sleeping to absolute deadlines with a
-// 1 ns timer slack and a short final spin, so updates start within a few
-// microseconds of their due time without keeping a core busy.
+// 1 ns timer slack, so updates start within tens of microseconds of their
+// due time and the process uses no processor time while it waits.
 class BBGlfwClock : public BBHostClock {
 public:
     BBGlfwClock();
@@ -21,8 +21,6 @@ public:
     void Reset();
     // The process-wide instance the hosts use by default.
     static BBGlfwClock* Instance();
-    // Seconds before a deadline at which sleeping stops and spinning starts.
-    static double spinSeconds;
 
 private:
     long long base_;  // monotonic nanoseconds at time 0
