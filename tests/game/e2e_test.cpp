@@ -2,6 +2,7 @@
 // folder holding the generated data, is driven by real input events
 // (xdotool), and is checked from outside through window pictures, its
 // standard output, the state file, the captured sound and its exit code.
+#include "tests/game/real_program.h"
 #include "tests/game/x11_probe.h"
 #include "tests/game/text_helpers.h"
 
@@ -64,18 +65,7 @@ std::string StateAfterOneGame(int score) {
     return head + block2 + Repeat("0|", 21);
 }
 
-class EndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(screen_.Ok()) << screen_.Error();
-        struct stat st;
-        ASSERT_EQ(stat(ZORBEL_DATA_DIR "/fonts", &st), 0) << "generated data folder missing: " << ZORBEL_DATA_DIR;
-        ASSERT_FALSE(folder_.Path().empty()) << "no temporary folder";
-    }
-
-    zprobe::Screen screen_;
-    zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
-};
+class EndToEnd : public RealProgramTest {};
 
 TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
     const std::string wav = folder_.File("first.wav");

@@ -2,6 +2,7 @@
 // scripts/with-xvfb.sh, so the keyboard layout can be changed without
 // touching any other test's display): letter keys under French and German
 // layouts, settings kept across a close and a restart, and a quiet exit.
+#include "tests/game/real_program.h"
 #include "tests/game/x11_probe.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,8 @@ using zprobe::WaitFor;
 // The sound button: the middle of its green, or false when it does not show.
 bool FindSoundButton(const Picture& p, int* x, int* y) { return zprobe::SoundButtonPixels(p, x, y) >= 20; }
 
-class HostEndToEnd : public ::testing::Test {
+class HostEndToEnd : public RealProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(screen_.Ok()) << screen_.Error();
-        struct stat st;
-        ASSERT_EQ(stat(ZORBEL_DATA_DIR "/fonts", &st), 0) << "generated data folder missing";
-    }
     void TearDown() override {
         if (std::system("setxkbmap us") != 0) {
         }
@@ -61,8 +57,6 @@ protected:
         EXPECT_EQ(game.Output().find("device not closed"), std::string::npos) << game.Output();
     }
 
-    zprobe::Screen screen_;
-    zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
 };
 
 // In the title menu W moves the difficulty choice and Z starts a game; Y

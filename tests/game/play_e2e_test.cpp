@@ -4,6 +4,7 @@
 // state file. The test plays like a person: it reads each guess's feedback
 // pegs off the history strip and keeps only the codes that fit.
 #include "tests/game/code_player.h"
+#include "tests/game/real_program.h"
 #include "tests/game/x11_probe.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,8 @@ const int kWindowLeft = 1100;
 
 using zprobe::WaitFor;
 
-class PlayEndToEnd : public ::testing::Test {
+class PlayEndToEnd : public RealProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(screen_.Ok()) << screen_.Error();
-        ASSERT_FALSE(folder_.Path().empty()) << "no temporary folder";
-    }
 
     // Starts the program and waits for the title menu.
     void Launch(const std::string& name) {
@@ -65,10 +62,6 @@ protected:
     // of guesses used.
     int WinGame(bool arrows) { return zplay::Player(screen_, win_).WinGame(arrows); }
 
-    zprobe::Screen screen_;
-    zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
-    std::unique_ptr<zprobe::Process> game_;
-    unsigned long win_ = 0;
 };
 
 // Difficulty 1 scores (17 - guesses used) squared. The state file keeps the

@@ -6,6 +6,7 @@
 // and with the same digit twice. Every row is read back from the strip, peg
 // by peg: a lost, doubled or misplaced press shows as a wrong peg or a
 // column missing.
+#include "tests/game/real_program.h"
 #include "tests/game/x11_probe.h"
 
 #include <gtest/gtest.h>
@@ -136,48 +137,42 @@ std::string Show(const std::vector<std::vector<int>>& rows) {
 }
 
 // The real program in a 1200 by 480 window, at the title menu.
-class RealGame : public ::testing::Test {
+class RealGame : public RealProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(screen.Ok()) << screen.Error();
-        struct stat st;
-        ASSERT_EQ(stat(ZORBEL_DATA_DIR "/fonts", &st), 0) << "generated data folder missing";
-        zprobe::Started started = zprobe::StartProgram(screen, folder, ZORBEL_EXE, "out", 0);
-        game = std::move(started.process);
-        win = started.window;
-        ASSERT_NE(win, 0ul) << "no window; output:\n" << game->Output();
-        screen.Move(win, 0, 600);
-        screen.Resize(win, 1200, 480);
+        RealProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        zprobe::Started started = zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, "out", 0);
+        game_ = std::move(started.process);
+        win_ = started.window;
+        ASSERT_NE(win_, 0ul) << "no window; output:\n" << game_->Output();
+        screen_.Move(win_, 0, 600);
+        screen_.Resize(win_, 1200, 480);
         int ww = 0, wh = 0;
-        ASSERT_TRUE(WaitFor(5, [&] { return screen.Size(win, &ww, &wh) && ww == 1200 && wh == 480; }));
-        ASSERT_TRUE(WaitFor(30, [&] { return ShowsWideMenu(Look(screen, win)); })) << game->Output();
+        ASSERT_TRUE(WaitFor(5, [&] { return screen_.Size(win_, &ww, &wh) && ww == 1200 && wh == 480; }));
+        ASSERT_TRUE(WaitFor(30, [&] { return ShowsWideMenu(Look(screen_, win_)); })) << game_->Output();
         zprobe::Sleep(0.8);  // the menu has slid in
     }
     void TearDown() override {
-        if (win) screen.Close(win);
-        if (game) EXPECT_TRUE(game->Wait(10));
+        if (win_) screen_.Close(win_);
+        if (game_) EXPECT_TRUE(game_->Wait(10));
     }
     // Starts a game from the menu: `moves` (xdotool key names) then Return.
     void StartGame(const std::string& moves) {
-        for (int attempt = 0; attempt < 3 && !ShowsWideGame(Look(screen, win)); ++attempt) {
-            if (!moves.empty()) ASSERT_TRUE(zprobe::Xdo("windowfocus " + std::to_string(win) + " " + moves));
-            ASSERT_TRUE(zprobe::PressIn(win, "Return", 0.1));
-            WaitFor(2, [&] { return ShowsWideGame(Look(screen, win)); });
+        for (int attempt = 0; attempt < 3 && !ShowsWideGame(Look(screen_, win_)); ++attempt) {
+            if (!moves.empty()) ASSERT_TRUE(zprobe::Xdo("windowfocus " + std::to_string(win_) + " " + moves));
+            ASSERT_TRUE(zprobe::PressIn(win_, "Return", 0.1));
+            WaitFor(2, [&] { return ShowsWideGame(Look(screen_, win_)); });
         }
-        ASSERT_TRUE(ShowsWideGame(Look(screen, win))) << "no game started";
-        ASSERT_EQ(JudgedColumns(Look(screen, win)), 0);
+        ASSERT_TRUE(ShowsWideGame(Look(screen_, win_))) << "no game started";
+        ASSERT_EQ(JudgedColumns(Look(screen_, win_)), 0);
     }
     // Waits for `want` judged columns and checks their pegs.
     void ExpectStrip(const std::vector<std::vector<int>>& want) {
         std::vector<std::vector<int>> rows;
-        EXPECT_TRUE(WaitFor(12, [&] { return (rows = StripRows(Look(screen, win))) == want; }))
+        EXPECT_TRUE(WaitFor(12, [&] { return (rows = StripRows(Look(screen_, win_))) == want; }))
             << "strip shows " << Show(rows) << "instead of " << Show(want);
     }
-
-    zprobe::Screen screen;
-    zprobe::GameFolder folder{ZORBEL_DATA_DIR};
-    std::unique_ptr<zprobe::Process> game;
-    unsigned long win = 0;
 };
 
 TEST_F(RealGame, OneMillisecondClicksOnFourPegsPlaceThoseFour) {
@@ -186,7 +181,7 @@ TEST_F(RealGame, OneMillisecondClicksOnFourPegsPlaceThoseFour) {
     // Pad origin (540, 300), pegs 60 apart. Each row is one xdotool run:
     // move, press, 1 ms, release, 20 ms, and so on.
     const int rows[5][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 0, 4, 8}, {2, 4, 6, 1}, {3, 5, 7, 0}};
-    const std::string w = std::to_string(win);
+    const std::string w = std::to_string(win_);
     std::vector<std::vector<int>> want;
     for (int r = 0; r < 5; ++r) {
         std::string args;
@@ -197,7 +192,7 @@ TEST_F(RealGame, OneMillisecondClicksOnFourPegsPlaceThoseFour) {
             pegs.push_back(n + 1);
         }
         want.push_back(pegs);
-        screen.Raise(win);
+        screen_.Raise(win_);
         ASSERT_TRUE(zprobe::Xdo(args));
         // The reveal of a row takes 119 updates (2 s, longer on a busy
         // machine); the row's column shows once it is over, and from that
@@ -215,7 +210,7 @@ TEST_F(RealGame, OneMillisecondClicksOnFourPegsPlaceThoseFour) {
 // eighth row the game ends and is recorded in the state file.
 TEST_F(RealGame, RowsTypedFastPlaceEveryDigitInOrder) {
     StartGame("key Down");  // hard: 8 rows
-    const std::string w = std::to_string(win);
+    const std::string w = std::to_string(win_);
     auto rollover = [](const std::vector<int>& d) {
         std::string a;
         for (size_t i = 0; i < d.size(); ++i) {
@@ -245,11 +240,11 @@ TEST_F(RealGame, RowsTypedFastPlaceEveryDigitInOrder) {
         {burst({7, 3, 9, 1}), {7, 3, 9, 1}},    {twice({2, 2, 2, 6}), {2, 2, 2, 6}},
         {rollover({4, 8, 1, 6}), {4, 8, 1, 6}}, {burst({6, 9, 2, 3}), {6, 9, 2, 3}},
     };
-    const std::string statePath = folder.File(".gorvanstate");
+    const std::string statePath = folder_.File(".gorvanstate");
     std::vector<std::vector<int>> want;
     for (int r = 0; r < 8; ++r) {
         SCOPED_TRACE("row " + std::to_string(r + 1));
-        screen.Raise(win);
+        screen_.Raise(win_);
         ASSERT_TRUE(zprobe::Xdo("windowfocus --sync " + w + " " + rows[r].keys));
         want.push_back(rows[r].pegs);
         if (r < 7) {
