@@ -28,7 +28,7 @@ fi
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 fi
-cmake --build build -j "$jobs" --target zorbel_data
+cmake --build build -j "$jobs" --target zorbel_data zorbel_icons
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build build-web -j "$jobs" --target zorbel
@@ -36,18 +36,28 @@ cmake --build build-web -j "$jobs" --target zorbel
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-# Every art scale goes into the one package: the game picks its scale from
-# the canvas size, which can change while it runs.
+# One data package for what every canvas needs and one per art scale: the
+# page downloads the scale its canvas needs first and another only when the
+# canvas grows or shrinks into it (host/web/page/boot.js).
+staging=build-web/packages
+python3 scripts/web-packages.py build/data "$staging"
 log=build-web/file_packager.log
-if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/data.data" \
-    --preload build/data@/data --exclude '*/.zorbel-data-stamp' \
-    --js-output="$site/data.js" >"$log" 2>&1; then
-  cat "$log"
-  exit 1
-fi
+for package in common 1 2 4; do
+  if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/data-$package.data" \
+      --preload "$staging/$package@/data" --js-output="$site/data-$package.js" >"$log" 2>&1; then
+    cat "$log"
+    exit 1
+  fi
+done
 cp build-web/zorbel.js build-web/zorbel.wasm "$site/"
-cp host/web/page/index.html host/web/page/boot.js "$site/"
+cp host/web/page/index.html host/web/page/boot.js host/web/page/manifest.webmanifest "$site/"
 cp build/data/common/NembLogo.png "$site/icon.png"
+cp build/icons/hicolor/192x192/apps/zorbel.png "$site/icon-192.png"
+cp build/icons/hicolor/512x512/apps/zorbel.png "$site/icon-512.png"
+# The service worker names its cache after the site's contents, so that a
+# new build replaces what an earlier one left in a player's browser.
+version=$(cd "$site" && cat $(ls | sort) | sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" host/web/page/sw.js >"$site/sw.js"
 echo "web build: $site ($(du -sh "$site" | cut -f1))"
 
 [ "$build_only" = 1 ] && exit 0

@@ -1,6 +1,7 @@
 // The web build in headless Chromium on this machine: time from navigation
-// to the first frame and to the title menu, the download sizes against their
-// goals, and the CPU time per frame on a board of judged rows, next to the
+// to the data and module fetched, the first frame and the title menu, the
+// download sizes against their goals (what a canvas of each art scale waits
+// for), and the CPU time per frame on a board of judged rows, next to the
 // same figure for the desktop build (bench/game's BM_FrameFullBoard, when its
 // result file is given).
 //
@@ -17,8 +18,13 @@ const Px = (v) => Math.round((v * 4) / 3);
 const showsMenu = (p) => p.near(Px(3), Px(3), [0, 0, 80], 6) && p.near(Px(224), Px(235), [0, 0, 48], 8);
 const showsGame = (p) => p.near(Px(8), Px(262), [140, 140, 100], 8);
 
+// The site's files: the page and program every visit needs, the data every
+// canvas needs, and one package per art scale.
+const shell = ['index.html', 'boot.js', 'zorbel.js', 'zorbel.wasm', 'data-common.js', 'data-common.data'];
+const scalePackage = (scale) => [`data-${scale}.js`, `data-${scale}.data`];
+
 function sizes() {
-  const files = ['index.html', 'boot.js', 'zorbel.js', 'zorbel.wasm', 'data.js', 'data.data'];
+  const files = [...shell, ...[1, 2, 4].flatMap(scalePackage)];
   const out = {};
   let total = 0, gzipTotal = 0;
   for (const f of files) {
@@ -28,7 +34,11 @@ function sizes() {
     total += bytes.length;
     gzipTotal += gz;
   }
-  return { files: out, total, gzipTotal };
+  const firstFrame = {};
+  for (const scale of [1, 2, 4]) {
+    firstFrame[scale] = [...shell, ...scalePackage(scale)].reduce((sum, f) => sum + out[f].bytes, 0);
+  }
+  return { files: out, total, gzipTotal, firstFrame };
 }
 
 async function startUp(browser, url, runs) {
@@ -42,7 +52,13 @@ async function startUp(browser, url, runs) {
     const firstFrame = await page.evaluate(() => window.zorbelStarted);
     await waitFor(60, async () => showsMenu(await look(page)));
     const menu = await page.evaluate(() => performance.now());
-    results.push({ firstFrame, menu });
+    // When the data and the module had arrived.
+    const arrived = await page.evaluate(() => {
+      const end = (re) => Math.max(0, ...performance.getEntriesByType('resource')
+        .filter((e) => re.test(e.name)).map((e) => e.responseEnd));
+      return { data: end(/data-\w+\.data$/), wasm: end(/zorbel\.wasm$/) };
+    });
+    results.push({ data: arrived.data, wasm: arrived.wasm, firstFrame, menu });
     await ctx.close();
   }
   return results;
@@ -98,12 +114,18 @@ try {
   console.log('download sizes (bytes, gzip -9):');
   for (const [f, v] of Object.entries(s.files)) console.log(`  ${f.padEnd(12)} ${String(v.bytes).padStart(9)} ${String(v.gzip).padStart(9)}`);
   console.log(`  total        ${String(s.total).padStart(9)} ${String(s.gzipTotal).padStart(9)}`);
+  for (const scale of [1, 2, 4]) {
+    const b = s.firstFrame[scale];
+    console.log(`  before the first frame at art scale ${scale}: ${b} bytes; goal at most 2 MB: ${b <= 2 * (1 << 20) ? 'met' : 'MISSED'}`);
+  }
   const wasm = s.files['zorbel.wasm'].bytes;
   console.log(`  goal: module under 1 MB: ${wasm < 1 << 20 ? 'met' : 'MISSED'} (${(wasm / 1048576).toFixed(2)} MiB); ` +
               `everything under 7 MB: ${s.total < 7 * (1 << 20) ? 'met' : 'MISSED'} (${(s.total / 1048576).toFixed(2)} MiB)`);
 
   const runs = await startUp(chromium.browser, server.url, 3);
   const med = (k) => runs.map((r) => r[k]).sort((a, b) => a - b)[1];
+  console.log(`navigation to data fetched: ${runs.map((r) => r.data.toFixed(0)).join(', ')} ms (median ${med('data').toFixed(0)})`);
+  console.log(`navigation to module fetched: ${runs.map((r) => r.wasm.toFixed(0)).join(', ')} ms (median ${med('wasm').toFixed(0)})`);
   console.log(`navigation to first frame: ${runs.map((r) => r.firstFrame.toFixed(0)).join(', ')} ms (median ${med('firstFrame').toFixed(0)})`);
   console.log(`navigation to title menu:  ${runs.map((r) => r.menu.toFixed(0)).join(', ')} ms (median ${med('menu').toFixed(0)}; screenshot polling adds up to ~0.2 s)`);
 

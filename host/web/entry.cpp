@@ -63,7 +63,7 @@ public:
     }
 
     // Canvas size on the page times the device pixel ratio, set on the
-    // canvas when it changed.
+    // canvas when it changed and the page has the art for it.
     void FitCanvas();
     // Page pixels (relative to the canvas) to device pixels of the canvas.
     void ToCanvas(long pageX, long pageY, int* x, int* y) const {
@@ -107,13 +107,17 @@ void BBWebWindow::FitCanvas() {
     int w = int(std::lround(cssW * ratio)), h = int(std::lround(cssH * ratio));
     if (w < 1) w = 1;
     if (h < 1) h = 1;
-    if (w != width_ || h != height_) {
+    // The first size is taken as it is; a later one waits until the page
+    // has the art of its scale (page/boot.js), meanwhile the browser
+    // stretches the canvas as it stands.
+    if ((w != width_ || h != height_) &&
+        (width_ == 0 || EM_ASM_INT({ return Module.zorbelArtReady ? Module.zorbelArtReady($0, $1) : 1; }, w, h))) {
         emscripten_set_canvas_element_size(kCanvas, w, h);
         width_ = w;
         height_ = h;
     }
-    scaleX_ = cssW > 0 ? w / cssW : ratio;
-    scaleY_ = cssH > 0 ? h / cssH : ratio;
+    scaleX_ = cssW > 0 ? width_ / cssW : ratio;
+    scaleY_ = cssH > 0 ? height_ / cssH : ratio;
 }
 
 // --- page events ---------------------------------------------------------

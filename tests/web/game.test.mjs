@@ -15,7 +15,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  consoleErrors, look, openGame, settled, sharedBrowser, untilMenu, waitFor,
+  consoleErrors, look, openGame, settled, sharedBrowser, sleep, untilMenu, waitFor,
 } from './harness.mjs';
 
 const portrait = { width: 480, height: 640, deviceScaleFactor: 1 };
@@ -467,18 +467,24 @@ test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 6
       };
     } },
   ];
+  const status = (page) => page.evaluate(() => ({
+    text: document.getElementById('message').textContent,
+    visible: getComputedStyle(document.getElementById('status')).display !== 'none',
+    program: !!document.querySelector('script[src="zorbel.js"]'),
+  }));
   for (const c of cases) {
     const page = await shared.chromium.browser.newPage();
     await page.evaluateOnNewDocument(c.take);
     await page.goto(shared.server.url, { waitUntil: 'load' });
-    // The message is shown at once when the page's script runs.
-    const shown = await page.evaluate(() => ({
-      text: document.getElementById('message').textContent,
-      visible: getComputedStyle(document.getElementById('status')).display !== 'none',
-      program: !!document.querySelector('script[src="zorbel.js"]'),
-    }));
+    // The message is shown at once when the page's script runs. Without
+    // WebAssembly nothing is downloaded; without WebGL the downloads have
+    // already begun (they do not wait for the page's probe), and the
+    // program, once it runs, keeps the same message.
+    const shown = await status(page);
     assert.ok(shown.visible && shown.text.startsWith(`Zorbel needs ${c.what}`), `${c.what}: ${JSON.stringify(shown)}`);
-    assert.equal(shown.program, false, `${c.what}: the program is not loaded`);
+    if (c.what === 'WebAssembly') assert.equal(shown.program, false, 'the program is not loaded');
+    await sleep(2000);
+    assert.deepEqual(await status(page), shown, `${c.what}: the message stays`);
     await page.close();
   }
 });

@@ -43,7 +43,7 @@ std::vector<uint8_t> app_icon_png(int size) {
 }
 
 const std::vector<int>& app_icon_sizes() {
-  static const std::vector<int> sizes = {48, 128, 256};
+  static const std::vector<int> sizes = {48, 128, 192, 256, 512};
   return sizes;
 }
 

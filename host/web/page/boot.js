@@ -1,6 +1,8 @@
-// The page's start: checks that the browser can run the game, shows the
-// download of the data as a progress bar, then loads the data package and
-// the program.
+// The page's start: checks that the browser can run the game, downloads the
+// data the canvas needs (showing a progress bar) and the program, and fetches
+// another art scale's data when the canvas comes to need it. A service
+// worker (sw.js) keeps what was downloaded, so that the next visit starts
+// from the browser's own copy, with or without a network.
 (function () {
   'use strict';
   var status = document.getElementById('status');
@@ -32,7 +34,6 @@
     }
   }
   if (!hasWebAssembly()) return fail(missing.webassembly);
-  if (!hasWebGL()) return fail(missing.webgl);
 
   // file_packager reports "Downloading data... (loaded/total)".
   function setStatus(text) {
@@ -40,11 +41,49 @@
     if (m && +m[2] > 0) progress.value = +m[1] / +m[2];
   }
 
+  // The game draws its art at scale 1 while neither side of its canvas
+  // exceeds 630 device pixels, at scale 2 up to 1230 and at scale 4 beyond
+  // (game/assets.cpp); each scale's art is a package of its own, and the
+  // package "common" holds what every scale needs.
+  function artScaleFor(width, height) {
+    return width > 1230 || height > 1230 ? 4 : (width > 630 || height > 630 ? 2 : 1);
+  }
+  var packages = {};  // package name -> 'loading' or 'ready'
+
+  function load(src, then) {
+    var s = document.createElement('script');
+    s.src = src;
+    s.async = false;  // scripts run in the order they were added
+    s.onload = then || null;
+    s.onerror = function () { fail('Zorbel could not be downloaded (' + src + '). Please reload the page.'); };
+    document.body.appendChild(s);
+  }
+  function fetchPackage(name) {
+    if (packages[name]) return;
+    packages[name] = 'loading';
+    load('data-' + name + '.js');
+  }
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     setStatus: setStatus,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
+    // A package's files are in place once nothing the program waits for is
+    // left (file_packager counts each file as something to wait for).
+    monitorRunDependencies: function (left) {
+      if (left !== 0) return;
+      for (var name in packages) if (packages[name] === 'loading') packages[name] = 'ready';
+    },
+    // Asked by the program before its canvas takes a new size: 1 when the
+    // art of that size is here; otherwise its package starts downloading and
+    // the canvas keeps its size until it is in.
+    zorbelArtReady: function (width, height) {
+      var name = String(artScaleFor(width, height));
+      if (packages[name] === 'ready') return 1;
+      fetchPackage(name);
+      return 0;
+    },
     onGameStarted: function () {
       status.style.display = 'none';
       window.zorbelStarted = performance.now();
@@ -54,6 +93,18 @@
     onFatal: function (what) { fail(missing[what] || 'Zorbel could not start.'); },
     onAbort: function (what) { fail('Zorbel stopped: ' + what); }
   };
+
+  // The downloads start before anything else is asked of the browser.
+  var canvas = document.getElementById('canvas');
+  var box = canvas.getBoundingClientRect();
+  var ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+  var first = String(artScaleFor(Math.round(box.width * ratio), Math.round(box.height * ratio)));
+  fetchPackage('common');
+  fetchPackage(first);
+  load('zorbel.js');
+  // WebGL is asked for once the downloads are under way (the program
+  // reports a missing one too, but later and in fewer words).
+  if (!hasWebGL()) return fail(missing.webgl);
 
   // F11 asks the browser for full screen and back, as the desktop's F11
   // switches its window; the browser's own F11 is kept from acting twice.
@@ -67,12 +118,17 @@
     }
   }, true);
 
-  function load(src, then) {
-    var s = document.createElement('script');
-    s.src = src;
-    s.onload = then;
-    s.onerror = function () { fail('Zorbel could not be downloaded (' + src + '). Please reload the page.'); };
-    document.body.appendChild(s);
+  // The worker keeps what passes through it. On the first visit the data
+  // came before it took over: fetched once more through it, it is kept too.
+  if ('serviceWorker' in navigator) {
+    var sw = navigator.serviceWorker;
+    var keepData = function () {
+      for (var name in packages) {
+        fetch('data-' + name + '.js').catch(function () {});
+        fetch('data-' + name + '.data').catch(function () {});
+      }
+    };
+    if (!sw.controller) sw.addEventListener('controllerchange', keepData, { once: true });
+    sw.register('sw.js').catch(function (e) { console.warn('Zorbel: no offline copy (' + e + ')'); });
   }
-  load('data.js', function () { load('zorbel.js'); });
 })();

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+# Splits the generated data folder into the web version's packages, so that
+# a page downloads only the art its canvas needs:
+#   common  what every size needs: sounds, and files without art-scale
+#           variants;
+#   1       the art of scale 1: "NAME.EXT" whose "NAME-hd.*" sibling exists;
+#   2       the art of scale 2: "NAME-hd.EXT";
+#   4       the art of scale 4: "NAME-hd2.EXT".
+# (The game loads NAME.png, NAME-hd.png or NAME-hd2.png by its art scale,
+# and any table beside an image follows the image's name.)
+#   web-packages.py DATA_FOLDER STAGING_FOLDER
+# Each package becomes STAGING_FOLDER/<package>/, holding its files at their
+# places in the data folder (hard links where the file system allows).
+import os
+import shutil
+import sys
+
+
+# The package of the file at `rel` (relative to the data folder), among the
+# file names of its folder.
+def package_of(rel, names):
+    stem = os.path.basename(rel).split('.', 1)[0]
+    if stem.endswith('-hd2'):
+        return '4'
+    if stem.endswith('-hd'):
+        return '2'
+    if any(n.startswith(stem + '-hd.') for n in names):
+        return '1'
+    return 'common'
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit('usage: web-packages.py DATA_FOLDER STAGING_FOLDER')
+    src, dst = sys.argv[1], sys.argv[2]
+    if os.path.exists(dst):
+        shutil.rmtree(dst)
+    for p in ('common', '1', '2', '4'):
+        os.makedirs(os.path.join(dst, p))
+    for root, _, files in os.walk(src):
+        for name in files:
+            if name.startswith('.'):
+                continue  # the generator's stamp
+            rel = os.path.relpath(os.path.join(root, name), src)
+            target = os.path.join(dst, package_of(rel, files), rel)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            try:
+                os.link(os.path.join(root, name), target)
+            except OSError:
+                shutil.copy2(os.path.join(root, name), target)
+
+
+if __name__ == '__main__':
+    main()

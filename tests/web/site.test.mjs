@@ -1,0 +1,99 @@
+// The web site as a player's browser meets it: only the art the canvas
+// needs is downloaded before the first frame, another art scale arrives
+// when the canvas grows into it, a second visit starts and plays from the
+// service worker's copy with the server gone, and the browser finds nothing
+// that keeps it from installing the page as an app.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  consoleErrors, look, openGame, sharedBrowser, startServer, untilMenu, waitFor,
+} from './harness.mjs';
+
+const shared = sharedBrowser(before, after);
+
+// The title menu at any canvas size: the blue of its top left corner.
+const showsMenu = (p) => p.near(3, 3, [0, 0, 80], 6);
+
+// The files the page fetched (their names, without the server's address).
+async function fetched(page) {
+  return page.evaluate(() => performance.getEntriesByType('resource').map((e) => ({
+    name: new URL(e.name).pathname.slice(1), bytes: e.encodedBodySize, start: e.startTime,
+  })));
+}
+
+test('the first frame waits only for the data of its own art scale; a larger canvas fetches its own',
+  { timeout: 180000 }, async () => {
+    // 480 by 640 device pixels: the game draws at art scale 2.
+    const { page, log } = await openGame(shared.chromium.browser, shared.server.url,
+      { width: 480, height: 640, deviceScaleFactor: 1 });
+    await untilMenu(page, showsMenu);
+    const started = await page.evaluate(() => window.zorbelStarted);
+    const names = (await fetched(page)).filter((f) => f.start < started).map((f) => f.name);
+    for (const name of ['zorbel.js', 'zorbel.wasm', 'data-common.data', 'data-2.data']) {
+      assert.ok(names.includes(name), `${name} before the first frame`);
+    }
+    const all = () => fetched(page).then((files) => files.map((f) => f.name));
+    for (const name of ['data-1.data', 'data-4.data']) assert.ok(!(await all()).includes(name), `no ${name}`);
+
+    // 640 by 480 at ratio 2 is a canvas of 1280 by 960: art scale 4.
+    await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 2 });
+    assert.ok(await waitFor(60, async () => (await all()).includes('data-4.data')), 'the scale 4 data was never fetched');
+    assert.ok(await waitFor(60, () => page.evaluate(() => document.getElementById('canvas').width === 1280)),
+      'the canvas never took its new size');
+    await untilMenu(page, showsMenu);
+    assert.ok(!(await all()).includes('data-1.data'), 'no scale 1 data');
+    assert.deepEqual(consoleErrors(log), []);
+    await page.browserContext().close();
+  });
+
+test('a second visit starts from the page\'s own copy with the server gone', { timeout: 180000 }, async () => {
+  const server = await startServer();
+  const { page } = await openGame(shared.chromium.browser, server.url, { width: 480, height: 640, deviceScaleFactor: 1 });
+  try {
+    await untilMenu(page, showsMenu);
+    assert.ok(await waitFor(60, () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!registration && !!registration.active && registration.active.state === 'activated';
+    })), 'no service worker took over');
+    assert.ok(await waitFor(60, () => page.evaluate(async () => !!(await caches.match('data-2.data')))),
+      'the art of the first visit was not kept');
+    await server.close();
+    await page.reload({ waitUntil: 'load' });
+    await untilMenu(page, showsMenu);
+    // The menu answers: Enter starts a game (the history strip's colour).
+    await page.keyboard.press('Enter');
+    assert.ok(await waitFor(30, async () => (await look(page)).near(11, 349, [140, 140, 100], 8)),
+      'no game started offline');
+  } finally {
+    await page.browserContext().close();
+    await server.close().catch(() => {});
+  }
+});
+
+test('the page is installable: its manifest names the game and its icons', { timeout: 120000 }, async () => {
+  const context = shared.chromium.browser.defaultBrowserContext();
+  const { page } = await openGame(shared.chromium.browser, shared.server.url,
+    { width: 480, height: 640, deviceScaleFactor: 1 }, context);
+  try {
+    await untilMenu(page, showsMenu);
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.name, 'Zorbel');
+    for (const icon of manifest.icons) {
+      const size = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      }, icon.src);
+      assert.equal(size, icon.sizes, icon.src);
+    }
+    const cdp = await page.createCDPSession();
+    const result = await waitFor(30, async () => {
+      const r = await cdp.send('Page.getInstallabilityErrors');
+      return r.installabilityErrors.length === 0 ? r : null;
+    });
+    assert.ok(result, JSON.stringify((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors));
+  } finally {
+    await page.close();
+  }
+});
