@@ -185,7 +185,6 @@ int c_MyApp::p_Menu() {
                 m_TouchLatch = 1;
                 p_PlaySFX(98, 1, 0.5f, 0);
                 zorbel_ContinueSavedGame(this);
-                return 0;
             }
             if (p_PlayKey(VirtualKey::Up) || p_PlayKey(VirtualKey::Left) || p_PlayKey(VirtualKey::Down) ||
                 p_PlayKey(VirtualKey::Right)) {
@@ -367,9 +366,9 @@ int c_MyApp::p_GC_PostScore(int, int) { return 0; }
 int c_MyApp::p_GC_Badges() { return 0; }
 
 // "Continue" lies where no other button of the title menu is, in every
-// window shape: in landscape (always 480 high) between the title (down to
-// 0.2 h + 48) and the row of difficulty buttons (from 0.7 h - 48), under
-// the title; in portrait (always 360 wide) just above the first difficulty
+// window shape: in landscape (always 480 high) between the title (its
+// frame down to 0.2 h + 64) and the row of difficulty buttons (from
+// 0.7 h - 48), under the title; in portrait (always 360 wide) just above the first difficulty
 // button (from 0.45 h - 48), left of the side panel (from w - 140), where
 // the title is made to give way (p_Menu).
 void zorbel_ContinueButton(float w, float h, bool landscape, float* x, float* y, float* bw, float* bh) {
