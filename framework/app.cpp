@@ -149,6 +149,22 @@ void bb_app_SetStateDamaged(bool damaged) {
     if (bb_app__game) bb_app__game->SetStateDamaged(damaged);
 }
 
+String bb_app_LoadSideFile(String name) {
+    return bb_app__game ? bb_app__game->LoadSideFile(name) : String();
+}
+
+int bb_app_SaveSideFile(String name, String text) {
+    return bb_app__game ? bb_app__game->SaveSideFile(name, text) : -1;
+}
+
+int bb_app_RemoveSideFile(String name) {
+    return bb_app__game ? bb_app__game->RemoveSideFile(name) : -1;
+}
+
+int bb_app_AppendSideFile(String name, String line) {
+    return bb_app__game ? bb_app__game->AppendSideFile(name, line) : -1;
+}
+
 void bb_app_UnlockState() {
     if (bb_app__game) bb_app__game->UnlockState();
 }

@@ -78,3 +78,10 @@ void bb_app_UnlockState();
 // Whether the state file's text as it is now failed its checksums: a save
 // keeps a damaged file aside before replacing it (BBGame::SetStateDamaged).
 void bb_app_SetStateDamaged(bool damaged);
+// Files beside the state file (BBGame::LoadSideFile and the others): a
+// plain name such as ".gorvangame"; without a host nothing is read or
+// written ("" and -1).
+String bb_app_LoadSideFile(String name);
+int bb_app_SaveSideFile(String name, String text);
+int bb_app_RemoveSideFile(String name);
+int bb_app_AppendSideFile(String name, String line);

@@ -10,6 +10,7 @@
 //   menus.cpp     title menu, score recording, game-over overlay
 //   gameplay.cpp  the game screen, random numbers, artwork credits
 //   savedata.cpp  state text save and load
+//   savedgame.cpp the game in progress kept when the program goes away
 //   credits.cpp   the credits box
 //   help.cpp      the how-to-play page
 //
@@ -137,6 +138,10 @@ public:
     float m_RingMouseY;
     int m_PossibleCodes;          // codes that fit every feedback of this game so far
     int m_HelpOpen;               // 1 while the how-to-play page is shown
+    // The game in progress kept beside the state file (savedgame.cpp).
+    int m_Daily = 0;              // 1 while the game plays the daily code
+    int m_SavedGameOffered = 0;   // 1 while the title menu offers "Continue"
+    int m_MenuFocus = 0;          // title menu keys: 1 on "Continue", 0 on the difficulties
 
     // Images and fonts loaded so far (assets.cpp): a new one can change the
     // picture while the records stay the same.

@@ -386,6 +386,8 @@ int c_MyApp::p_PauseMenu() {
 }
 
 int c_MyApp::p_LoadGame() {
+    // A new game replaces the one kept from before.
+    zorbel_ForgetSavedGame(this);
     m_Paused = 0;
     m_Score = 0;
     m_GameOverFlag = 0;

@@ -85,6 +85,7 @@ int c_MyApp::p_OnCreate() {
     m_Settings[5] = 1;
     for (int n = 0; n <= 30; ++n) m_Scores[n] = 0;
     p_Load();
+    zorbel_LookForSavedGame(this);
     m_Settings[5] = zorbel_SoundSetting(m_Settings[5]);
     for (int n = 0; n <= 32; ++n) m_ChanMap[n] = n;
     m_PadFocus = 4;
@@ -111,6 +112,7 @@ int c_MyApp::p_OnSuspend() {
     zorbel_PauseForSuspension(this);
     bb_app_SetUpdateRate(5);
     p_Save();
+    zorbel_KeepGameInProgress(this);
     return 0;
 }
 

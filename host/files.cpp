@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,89 @@ void BBGame::UnlockState() { Unlock(); }
 
 void BBGame::SetStateDamaged(bool damaged) { gStateDamaged = damaged; }
 
+namespace {
+
+// Whether an existing file may be replaced: it must be a regular file no
+// larger than kMaxStateBytes that this process can open for reading (the
+// reasons name the scores for the state file).
+// *exists and *st tell what is there; *why says what is wrong.
+bool Replaceable(const std::string& target, bool stateFile, bool* exists, struct stat* st,
+                 const char** why) {
+    *exists = ::stat(target.c_str(), st) == 0;
+    if (!*exists) return true;
+    if (!S_ISREG(st->st_mode)) {
+        *why = "it is not a regular file";
+        return false;
+    }
+    if (st->st_size > kMaxStateBytes) {
+        *why = stateFile ? "it is too large to be a state file" : "it is too large to be a file of the game";
+        return false;
+    }
+    int rfd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (rfd < 0) {
+        *why = stateFile ? "the scores it holds cannot be read" : "what it holds cannot be read";
+        return false;
+    }
+    ::close(rfd);
+    return true;
+}
+
+// The new text in a temporary file beside `target` with the old file's
+// permission bits and owner (or a plain create's), flushed and closed; its
+// name in *tmp. Otherwise nothing is left behind, and the result is
+// SaveState's (-1 nothing could be written, -2 the write fell short) with
+// the cause and the reason.
+int WriteTemp(const std::string& target, bool exists, const struct stat& st,
+              const std::vector<unsigned char>& bytes, std::string* tmp, unsigned* cause, std::string* why) {
+    const std::string folder = FolderOf(target);
+    *tmp = folder + "/" + kTempPrefix + "XXXXXX";
+    int fd = ::mkostemp(&(*tmp)[0], O_CLOEXEC);
+    if (fd < 0) {
+        *cause = kCauseUnsafe;
+        *why = Because("no temporary file can be made beside it, and rewriting it in place could "
+                       "leave it torn, so it is left as it is",
+                       errno);
+        return -1;
+    }
+    const char* failed = nullptr;
+    int err = 0;
+    if (exists) {
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) failed = "its owner cannot be kept";
+        }
+        // After fchown, which clears set-id bits.
+        if (!failed && ::fchmod(fd, st.st_mode & 07777) != 0) failed = "its permissions cannot be kept";
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        // The permissions a plain create would give.
+        if (::fchmod(fd, 0666 & ~mask) != 0) failed = "the new file's permissions cannot be set";
+    }
+    if (failed) {
+        err = errno;
+        ::close(fd);
+        ::unlink(tmp->c_str());
+        *cause = kCauseUnsafe;
+        *why = Because(failed, err) + "; it is left as it is";
+        return -1;
+    }
+    bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    err = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!written) {
+        ::unlink(tmp->c_str());
+        *cause = kCauseWrite;
+        *why = std::strerror(err);
+        return -2;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int BBGame::SaveState(String state) {
     std::vector<unsigned char> bytes;
     state.Save(bytes);
@@ -405,72 +489,24 @@ int BBGame::SaveState(String state) {
         return -1;
     }
     struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
-        if (!S_ISREG(st.st_mode)) {
-            ReportSave(kCauseUnreadable, target, "it is not a regular file");
-            return -1;
-        }
-        if (st.st_size > kMaxStateBytes) {
-            ReportSave(kCauseUnreadable, target, "it is too large to be a state file");
-            return -1;
-        }
-        int rfd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (rfd < 0) {
-            ReportSave(kCauseUnreadable, target, "the scores it holds cannot be read");
-            return -1;
-        }
-        ::close(rfd);
+    bool exists = false;
+    const char* notReplaceable = nullptr;
+    if (!Replaceable(target, true, &exists, &st, &notReplaceable)) {
+        ReportSave(kCauseUnreadable, target, notReplaceable);
+        return -1;
     }
 
     // New text into a temporary file beside the state file, flushed to the
     // disk, then renamed over it: the old state stays whole until the new
     // one is complete.
-    const std::string folder = FolderOf(target);
-    std::string tmp = folder + "/" + kTempPrefix + "XXXXXX";
-    int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
-    if (fd < 0) {
-        ReportSave(kCauseUnsafe, target,
-                   Because("no temporary file can be made beside it, and rewriting it in place could "
-                           "leave it torn, so it is left as it is",
-                           errno));
-        return -1;
+    std::string tmp, why;
+    unsigned cause = 0;
+    const int wrote = WriteTemp(target, exists, st, bytes, &tmp, &cause, &why);
+    if (wrote != 0) {
+        ReportSave(cause, target, why);
+        return wrote;
     }
-    // The permission bits (and owner) the new file must have before it
-    // takes the old one's place.
-    const char* failed = nullptr;
     int err = 0;
-    if (exists) {
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) failed = "its owner cannot be kept";
-        }
-        // After fchown, which clears set-id bits.
-        if (!failed && ::fchmod(fd, st.st_mode & 07777) != 0) failed = "its permissions cannot be kept";
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        // The permissions a plain create would give.
-        if (::fchmod(fd, 0666 & ~mask) != 0) failed = "the new file's permissions cannot be set";
-    }
-    if (failed) {
-        err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        ReportSave(kCauseUnsafe, target, Because(failed, err) + "; it is left as it is");
-        return -1;
-    }
-
-    bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    err = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (!written) {
-        ::unlink(tmp.c_str());
-        ReportSave(kCauseWrite, target, std::strerror(err));
-        return -2;
-    }
     if (exists && gStateDamaged) {
         std::string kept;
         if (!KeepAside(target, st, &kept)) {
@@ -492,7 +528,7 @@ int BBGame::SaveState(String state) {
         return -1;
     }
     gStateDamaged = false;
-    SyncFolder(folder);
+    SyncFolder(FolderOf(target));
     gSaveReported = 0;
     return 0;
 }
@@ -544,6 +580,241 @@ String BBGame::LoadState() {
     }
     gStateUnreadable = false;
     return String::Load(bytes.data(), int(bytes.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Files beside the state file
+//
+// The same promises as the state file, for each name on its own: they live
+// in the folder of the file saves write (after following the state file's
+// links), are written only under the state lock, replaced through a
+// temporary file of the state file's temporary name (so that a load of the
+// state removes those a killed save left) and never replaced, appended to
+// or removed when they exist but could not be read. Each cause of failure is
+// said once per name until that name's next success.
+
+namespace {
+
+struct SideFile {
+    unsigned saveReported = 0;  // causes reported since the last success
+    bool loadReported = false;
+    bool unreadable = false;    // the last load found a file it could not read
+};
+
+std::map<std::string, SideFile> gSideFiles;
+
+void ReportSide(SideFile& f, unsigned cause, const std::string& path, const std::string& why) {
+    if (f.saveReported & cause) return;
+    f.saveReported |= cause;
+    std::fprintf(stderr, "Cannot save %s: %s\n", path.c_str(), why.c_str());
+    std::fflush(stderr);
+}
+
+// The folder saves write, with the state lock held by `lock`: "" (said on
+// `f`) when the lock could not be had.
+std::string LockedSideFolder(const HeldLock& lock, SideFile& f, const std::string& name) {
+    const std::string stateFile = bb_state_file_for_writing();
+    std::string target;
+    if (stateFile.empty() || !FollowLinks(stateFile, &target)) {
+        ReportSide(f, kCauseWrite, name, "the state file's folder cannot be made or reached");
+        return std::string();
+    }
+    if (lock.held && FolderOf(target) == gLockFolder) return gLockFolder;
+    const std::string path = FolderOf(target) + "/" + name;
+    if (lock.held || gLockError == EWOULDBLOCK || gLockError == EINTR)
+        ReportSide(f, kCauseLock, path, "another copy of the game is saving beside it; nothing is written now");
+    else
+        ReportSide(f, kCauseLock, path, Because("its folder cannot be locked", gLockError));
+    return std::string();
+}
+
+}  // namespace
+
+String BBGame::LoadSideFile(String name) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return String();
+    SideFile& side = gSideFiles[plain];
+    std::string target;
+    if (!FollowLinks(bb_state_file_for_reading(), &target)) return String();
+    const std::string path = FolderOf(target) + "/" + plain;
+    const char* why = nullptr;
+    std::vector<unsigned char> bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            side.unreadable = false;
+            return String();
+        }
+        why = std::strerror(errno);
+    } else {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            why = std::strerror(errno);
+        } else if (!S_ISREG(st.st_mode)) {
+            why = "it is not a regular file";
+        } else if (st.st_size > kMaxStateBytes || !ReadAll(fd, &bytes, kMaxStateBytes)) {
+            why = st.st_size > kMaxStateBytes || errno == EFBIG ? "it is too large to be a file of the game"
+                                                               : std::strerror(errno);
+        }
+        ::close(fd);
+    }
+    if (why) {
+        side.unreadable = true;
+        if (!side.loadReported) {
+            side.loadReported = true;
+            std::fprintf(stderr, "Cannot read %s: %s; the file is left as it is and nothing will be saved over it\n",
+                         path.c_str(), why);
+            std::fflush(stderr);
+        }
+        return String();
+    }
+    side.unreadable = false;
+    return String::Load(bytes.data(), int(bytes.size()));
+}
+
+int BBGame::SaveSideFile(String name, String text) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return -1;
+    SideFile& side = gSideFiles[plain];
+    std::vector<unsigned char> bytes;
+    text.Save(bytes);
+    HeldLock lock(true, kPlayLockWaitMs);
+    IgnoreFileSizeSignal ignoreSizeSignal;
+    const std::string folder = LockedSideFolder(lock, side, plain);
+    if (folder.empty()) return -1;
+    std::string target;
+    if (!FollowLinks(folder + "/" + plain, &target)) {
+        ReportSide(side, kCauseWrite, folder + "/" + plain, std::strerror(errno));
+        return -1;
+    }
+    if (side.unreadable) {
+        if (!side.loadReported) ReportSide(side, kCauseUnreadable, target, "what it holds could not be read");
+        return -1;
+    }
+    struct stat st;
+    bool exists = false;
+    const char* notReplaceable = nullptr;
+    if (!Replaceable(target, false, &exists, &st, &notReplaceable)) {
+        ReportSide(side, kCauseUnreadable, target, notReplaceable);
+        return -1;
+    }
+    std::string tmp, why;
+    unsigned cause = 0;
+    const int wrote = WriteTemp(target, exists, st, bytes, &tmp, &cause, &why);
+    if (wrote != 0) {
+        ReportSide(side, cause, target, why);
+        return wrote;
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        ReportSide(side, kCauseWrite, target, std::strerror(err));
+        return -1;
+    }
+    SyncFolder(FolderOf(target));
+    side.saveReported = 0;
+    return 0;
+}
+
+int BBGame::RemoveSideFile(String name) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return -1;
+    SideFile& side = gSideFiles[plain];
+    // Nothing to remove needs no lock (a game that was never kept).
+    std::string stateTarget;
+    struct stat st;
+    if (FollowLinks(bb_state_file_for_reading(), &stateTarget) &&
+        ::lstat((FolderOf(stateTarget) + "/" + plain).c_str(), &st) != 0 && errno == ENOENT)
+        return 0;
+    HeldLock lock(true, kPlayLockWaitMs);
+    const std::string folder = LockedSideFolder(lock, side, plain);
+    if (folder.empty()) return -1;
+    const std::string path = folder + "/" + plain;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return 0;
+        ReportSide(side, kCauseWrite, path, std::strerror(errno));
+        return -1;
+    }
+    // Only what could be replaced goes: a name for a file that could not be
+    // read is left as it is, as a save would leave it.
+    if (side.unreadable) {
+        if (!side.loadReported) ReportSide(side, kCauseUnreadable, path, "what it holds could not be read");
+        return -1;
+    }
+    bool exists = false;
+    struct stat target;
+    const char* notReplaceable = nullptr;
+    if (!Replaceable(path, false, &exists, &target, &notReplaceable)) {
+        ReportSide(side, kCauseUnreadable, path, std::string(notReplaceable) + ", so it is not removed");
+        return -1;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        ReportSide(side, kCauseWrite, path, Because("it cannot be removed", errno));
+        return -1;
+    }
+    SyncFolder(folder);
+    side.unreadable = false;
+    side.saveReported = 0;
+    return 0;
+}
+
+int BBGame::AppendSideFile(String name, String line) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return -1;
+    SideFile& side = gSideFiles[plain];
+    std::vector<unsigned char> bytes;
+    line.Save(bytes);
+    HeldLock lock(true, kPlayLockWaitMs);
+    IgnoreFileSizeSignal ignoreSizeSignal;
+    const std::string folder = LockedSideFolder(lock, side, plain);
+    if (folder.empty()) return -1;
+    const std::string path = folder + "/" + plain;
+    for (unsigned char c : bytes) {
+        if (c == '\n' || c == '\r') {
+            ReportSide(side, kCauseUnsafe, path, "a line to add holds a line end; it is not added");
+            return -1;
+        }
+    }
+    if (side.unreadable) {
+        if (!side.loadReported) ReportSide(side, kCauseUnreadable, path, "what it holds could not be read");
+        return -1;
+    }
+    // Read and write, so that a file this process cannot read is never
+    // added to, and the last byte can be looked at.
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ReportSide(side, kCauseUnreadable, path, Because("it cannot be opened to add a line", errno));
+        return -1;
+    }
+    struct stat st;
+    const char* refused = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        refused = "it is not a regular file";
+    } else if (st.st_size + off_t(bytes.size()) + 2 > kMaxStateBytes) {
+        refused = "it would grow too large to be a file of the game; the line is not added";
+    }
+    if (refused) {
+        ::close(fd);
+        ReportSide(side, kCauseUnreadable, path, refused);
+        return -1;
+    }
+    unsigned char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) last = '\n';
+    if (last != '\n') bytes.insert(bytes.begin(), '\n');
+    bytes.push_back('\n');
+    bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!written) {
+        ReportSide(side, kCauseWrite, path, std::strerror(err));
+        return -2;
+    }
+    if (st.st_size == 0) SyncFolder(folder);
+    side.saveReported = 0;
+    return 0;
 }
 
 String bb_data_FixDataPath(String path) {

@@ -77,6 +77,31 @@ public:
     // or four have run, then one render. Still behind after four, the
     // backlog is dropped and the schedule restarts from now.
     void CatchUp(BBHostClock* clock, double* nextUpdate, double period);
+    // Files beside the state file (".gorvangame"): `name` is a plain file
+    // name (no '/', not "." or "..", nothing that starts ".gorvanstate"),
+    // the file lives in the folder of the file SaveState writes and keeps
+    // the state file's promises. A name that is not plain is refused and
+    // said once on standard error; each call then does nothing (-1 or "").
+    // The text, or "" when the file is absent, or when it is not a readable
+    // regular file of at most 1 MiB (said once; saves and appends then leave
+    // it alone).
+    virtual String LoadSideFile(String name);
+    // Replaces the file's text as SaveState does (temporary file, rename,
+    // under the state lock, never over a file that could not be read) and
+    // returns as SaveState does: 0 stored, -1 nothing written, -2 the write
+    // fell short; each cause of failure is said once until a save succeeds.
+    virtual int SaveSideFile(String name, String text);
+    // Removes the file under the state lock: 0 when it is gone (or was never
+    // there), -1 when it stays (said once).
+    virtual int RemoveSideFile(String name);
+    // Adds `line` and a line end at the file's end, never rewriting what it
+    // holds: the file opened for appending under the state lock and the
+    // bytes written in one call, after a line end of their own when the
+    // file's last line lacks one (an append cut short). Refused (-1, said
+    // once) for a line holding a line end, for a file that could not be read
+    // and for a file that would grow past 1 MiB; -2 when the write fell
+    // short. 0 when the line is in the file.
+    virtual int AppendSideFile(String name, String line);
     // A whole text file (byte-order marks honoured), or the empty string.
     virtual String LoadString(String path);
 

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -294,4 +296,24 @@ std::string bb_state_file_for_writing() {
     const BBHostLocations& l = Current();
     if (l.stateDir != "." && !MakeFolders(l.stateDir)) return std::string();
     return l.StateFile();
+}
+
+bool bb_side_file_name(const String& name, std::string* out) {
+    static const char kStatePrefix[] = ".gorvanstate";
+    static std::vector<std::string> reported;
+    std::string bytes;
+    const bool plain = bb_path_bytes(name, &bytes) && !bytes.empty() && bytes != "." && bytes != ".." &&
+                       bytes.find('/') == std::string::npos &&
+                       bytes.compare(0, sizeof kStatePrefix - 1, kStatePrefix) != 0;
+    if (plain) {
+        *out = bytes;
+        return true;
+    }
+    if (std::find(reported.begin(), reported.end(), bytes) == reported.end()) {
+        reported.push_back(bytes);
+        std::fprintf(stderr, "zorbel: \"%s\" is not a plain file name for a file beside the state file; it is not used\n",
+                     bytes.c_str());
+        std::fflush(stderr);
+    }
+    return false;
 }

@@ -79,6 +79,12 @@ String bb_path_text(const std::string& bytes);
 // which no file name can hold.
 bool bb_path_bytes(const String& text, std::string* out);
 
+// A name for a file beside the state file (".gorvangame"): true with its
+// bytes when it is a plain file name (not empty, no '/', not "." or "..",
+// not starting ".gorvanstate", which the state file and its companions
+// use); otherwise false, said once per name on standard error.
+bool bb_side_file_name(const String& name, std::string* out);
+
 // The locations in force (the build-folder choice until set).
 const BBHostLocations& bb_locations();
 void bb_set_locations(const BBHostLocations& locations);

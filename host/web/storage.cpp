@@ -1,8 +1,10 @@
 // The state text in the browser: the page's localStorage, under the key
 // "zorbel:.gorvanstate", holding the very text the desktop keeps in its
-// ".gorvanstate" file. This file holds the page's side (reads and writes of
-// localStorage); BBWebGame::LoadState and SaveState (web_game.cpp) keep the
-// host's promises on top of it.
+// ".gorvanstate" file; each file beside it under "zorbel:" and its name
+// (".gorvangame" under "zorbel:.gorvangame"). This file holds the page's
+// side (reads and writes of localStorage); BBWebGame::LoadState, SaveState
+// and the side-file calls (web_game.cpp) keep the host's promises on top of
+// it.
 //
 // Why localStorage. The game's LoadState and SaveState are synchronous, and
 // its save merges under LockState: it re-reads the stored text, adds the
@@ -40,15 +42,21 @@
 
 #include "host/web/web_host.h"
 
-// The stored text's length in UTF-8 bytes, -1 when nothing is stored, -2
-// when the storage cannot be read (switched off or refused by the browser).
-// The text is kept for page_storage_copy, which the same task calls next.
-EM_JS(int, page_storage_length, (), {
+// The stored text of `name` (".gorvanstate", or a file beside it such as
+// ".gorvangame", under the key "zorbel:" + name): its length in UTF-8
+// bytes, -1 when nothing is stored, -2 when the storage cannot be read
+// (switched off or refused by the browser). The text is kept for
+// page_storage_copy, which the same task calls next.
+EM_JS(int, page_storage_length, (const char* name), {
+    var file = UTF8ToString(name);
     var text;
     try {
-        text = window.localStorage.getItem("zorbel:.gorvanstate");
+        text = window.localStorage.getItem("zorbel:" + file);
     } catch (e) {
-        console.error("Zorbel: the stored scores cannot be read (" + e + "); nothing will be stored over them");
+        if (file === ".gorvanstate")
+            console.error("Zorbel: the stored scores cannot be read (" + e + "); nothing will be stored over them");
+        else
+            console.error("Zorbel: the stored " + file + " cannot be read (" + e + "); nothing will be stored over it");
         return -2;
     }
     Module.zorbelStateRead = text;
@@ -64,27 +72,46 @@ EM_JS(void, page_storage_copy, (char* out, int size), {
 
 // 0 when the text is stored, -1 with the reason on the console otherwise
 // (the stored text is then as it was).
-EM_JS(int, page_storage_write, (const char* bytes, int length, int report), {
+EM_JS(int, page_storage_write, (const char* name, const char* bytes, int length, int report), {
     try {
-        window.localStorage.setItem("zorbel:.gorvanstate", UTF8ToString(bytes, length));
+        window.localStorage.setItem("zorbel:" + UTF8ToString(name), UTF8ToString(bytes, length));
         return 0;
     } catch (e) {
-        if (report) console.error("Zorbel: the scores could not be stored: " + e);
+        var file = UTF8ToString(name);
+        if (report) console.error("Zorbel: " + (file === ".gorvanstate" ? "the scores" : file) + " could not be stored: " + e);
         return -1;
     }
 });
 
-EM_JS(void, page_storage_too_large, (), {
-    console.error("Zorbel: the stored scores are too large to be the game's; nothing will be stored over them");
+// 0 when nothing is stored under the name any more, -1 otherwise.
+EM_JS(int, page_storage_remove, (const char* name, int report), {
+    try {
+        window.localStorage.removeItem("zorbel:" + UTF8ToString(name));
+        return 0;
+    } catch (e) {
+        if (report) console.error("Zorbel: " + UTF8ToString(name) + " could not be removed: " + e);
+        return -1;
+    }
+});
+
+EM_JS(void, page_storage_too_large, (const char* name), {
+    var file = UTF8ToString(name);
+    if (file === ".gorvanstate")
+        console.error("Zorbel: the stored scores are too large to be the game's; nothing will be stored over them");
+    else
+        console.error("Zorbel: the stored " + file + " is too large to be the game's; nothing will be stored over it");
 });
 
 // The host's side of the storage (web_host.h). Plain functions, so that
 // the linker takes this file whenever the host uses the storage.
 extern "C" {
-int zorbel_storage_length() { return page_storage_length(); }
+int zorbel_storage_length(const char* name) { return page_storage_length(name); }
 void zorbel_storage_copy(char* out, int size) { page_storage_copy(out, size); }
-int zorbel_storage_write(const char* bytes, int length, int report) { return page_storage_write(bytes, length, report); }
-void zorbel_storage_too_large() { page_storage_too_large(); }
+int zorbel_storage_write(const char* name, const char* bytes, int length, int report) {
+    return page_storage_write(name, bytes, length, report);
+}
+int zorbel_storage_remove(const char* name, int report) { return page_storage_remove(name, report); }
+void zorbel_storage_too_large(const char* name) { page_storage_too_large(name); }
 }
 
 // The page's read-only test hook: Module._zorbel_updates().

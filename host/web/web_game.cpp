@@ -1,8 +1,12 @@
 // BBWebGame: the frame-driven main loop and input (the state text is in
 // storage.cpp).
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "host/paths.h"
 #include "host/web/web_host.h"
 
 namespace {
@@ -59,30 +63,101 @@ const int kMaxStateBytes = 1 << 20;
 bool gSaveReported = false;     // a failed save was reported since the last success
 bool gStateUnreadable = false;  // the last load could not read the storage
 
-}  // namespace
-
-String BBWebGame::LoadState() {
-    const int length = zorbel_storage_length();
-    gStateUnreadable = length < -1 || length > kMaxStateBytes;
-    if (length > kMaxStateBytes) zorbel_storage_too_large();
-    if (length <= 0 || gStateUnreadable) return String();
+// A stored text of at most kMaxStateBytes, or "" (absent, or unreadable:
+// *unreadable then set, and a text over the limit reported).
+String StoredText(const char* name, bool* unreadable) {
+    const int length = zorbel_storage_length(name);
+    *unreadable = length < -1 || length > kMaxStateBytes;
+    if (length > kMaxStateBytes) zorbel_storage_too_large(name);
+    if (length <= 0 || *unreadable) return String();
     std::vector<char> bytes(size_t(length) + 1);
     zorbel_storage_copy(bytes.data(), length + 1);
     return String::Load(reinterpret_cast<const unsigned char*>(bytes.data()), length);
 }
+
+struct SideText {
+    bool unreadable = false;  // the last load could not read it
+    bool reported = false;    // a failed store was reported since the last success
+};
+
+std::map<std::string, SideText> gSideTexts;
+
+const char kStateName[] = ".gorvanstate";
+
+}  // namespace
+
+String BBWebGame::LoadState() { return StoredText(kStateName, &gStateUnreadable); }
 
 int BBWebGame::SaveState(String state) {
     // Stored text that could not be read is never replaced.
     if (gStateUnreadable) return -1;
     std::vector<unsigned char> bytes;
     state.Save(bytes);
-    if (zorbel_storage_write(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), !gSaveReported) != 0) {
+    if (zorbel_storage_write(kStateName, reinterpret_cast<const char*>(bytes.data()), int(bytes.size()),
+                             !gSaveReported) != 0) {
         gSaveReported = true;
         return -1;
     }
     gSaveReported = false;
     if (_onStateSaved) _onStateSaved();
     return 0;
+}
+
+String BBWebGame::LoadSideFile(String name) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return String();
+    return StoredText(plain.c_str(), &gSideTexts[plain].unreadable);
+}
+
+int BBWebGame::SaveSideFile(String name, String text) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return -1;
+    SideText& side = gSideTexts[plain];
+    if (side.unreadable) return -1;
+    std::vector<unsigned char> bytes;
+    text.Save(bytes);
+    if (zorbel_storage_write(plain.c_str(), reinterpret_cast<const char*>(bytes.data()), int(bytes.size()),
+                             !side.reported) != 0) {
+        side.reported = true;
+        return -1;
+    }
+    side.reported = false;
+    return 0;
+}
+
+int BBWebGame::RemoveSideFile(String name) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return -1;
+    SideText& side = gSideTexts[plain];
+    if (zorbel_storage_remove(plain.c_str(), !side.reported) != 0) {
+        side.reported = true;
+        return -1;
+    }
+    side.reported = false;
+    side.unreadable = false;
+    return 0;
+}
+
+int BBWebGame::AppendSideFile(String name, String line) {
+    std::string plain;
+    if (!bb_side_file_name(name, &plain)) return -1;
+    SideText& side = gSideTexts[plain];
+    auto refuse = [&](const char* why) {
+        if (!side.reported) std::fprintf(stderr, "Zorbel: a line is not added to %s: %s\n", plain.c_str(), why);
+        side.reported = true;
+        return -1;
+    };
+    if (line.Find(String("\n")) >= 0 || line.Find(String("\r")) >= 0) return refuse("it holds a line end");
+    bool unreadable = false;
+    String text = StoredText(plain.c_str(), &unreadable);
+    if (unreadable) side.unreadable = true;
+    if (side.unreadable) return -1;  // reported when read
+    if (text.Length() > 0 && !text.EndsWith(String("\n"))) text = text + String("\n");
+    text = text + line + String("\n");
+    std::vector<unsigned char> bytes;
+    text.Save(bytes);
+    if (int(bytes.size()) > kMaxStateBytes) return refuse("it would grow too large to be the game's");
+    return SaveSideFile(name, text);
 }
 
 // ---------------------------------------------------------------------------

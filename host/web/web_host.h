@@ -22,17 +22,19 @@
 
 #include "host/backend.h"
 
-// The page's storage of the state text (storage.cpp; the native tests
-// supply an in-memory one). Length in UTF-8 bytes, -1 when nothing is
-// stored, -2 when the storage cannot be read; the copy fills `size` bytes
-// with the text found by the length call just before and a terminating
-// zero; the write returns 0 when stored, -1 otherwise (reported on the
-// console when `report` is set); too_large reports a text over the limit.
+// The page's storage of the state text and the files beside it, each under
+// its file name (storage.cpp; the native tests supply an in-memory one).
+// Length in UTF-8 bytes, -1 when nothing is stored, -2 when the storage
+// cannot be read; the copy fills `size` bytes with the text found by the
+// length call just before and a terminating zero; the write returns 0 when
+// stored, -1 otherwise (reported on the console when `report` is set), and
+// so does the removal; too_large reports a text over the limit.
 extern "C" {
-int zorbel_storage_length();
+int zorbel_storage_length(const char* name);
 void zorbel_storage_copy(char* out, int size);
-int zorbel_storage_write(const char* bytes, int length, int report);
-void zorbel_storage_too_large();
+int zorbel_storage_write(const char* name, const char* bytes, int length, int report);
+int zorbel_storage_remove(const char* name, int report);
+void zorbel_storage_too_large(const char* name);
 }
 
 // ---------------------------------------------------------------------------
@@ -55,6 +57,16 @@ public:
     // replaced. After each successful save _onStateSaved is called.
     String LoadState() override;
     int SaveState(String state) override;
+    // Files beside the state text, each under its own key, with the same
+    // promises (names checked as on the desktop). An append reads the
+    // stored text, adds the line and stores the whole text again inside
+    // the page's one script task: localStorage has no append of its own,
+    // so the earlier lines are rewritten with the same bytes, and a
+    // failed store keeps the old text whole.
+    String LoadSideFile(String name) override;
+    int SaveSideFile(String name, String text) override;
+    int RemoveSideFile(String name) override;
+    int AppendSideFile(String name, String line) override;
     // Each update as every host runs it, counted in _updates.
     void UpdateGame() override;
     // The window's pad at `port`: false (arrays untouched) when there is

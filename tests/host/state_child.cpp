@@ -12,6 +12,12 @@
 //       for a file of that name to appear and does it once more as the last
 //       save before an exit does (waiting up to three seconds for the lock);
 //       the exit code is the last save's result + 10
+//   host_state_child sideload NAME   prints LoadSideFile's text, exit 0
+//   host_state_child sidesave NAME TEXT  a load of NAME, then a save;
+//       exit code: SaveSideFile's result + 10
+//   host_state_child sideappend NAME LINE...  a load of NAME, then each
+//       line appended in turn; exit code: the last result + 10
+//   host_state_child sideremove NAME  exit code: RemoveSideFile's result + 10
 // Before the command, "--home DIR" makes the state file that of an installed
 // game whose data home is DIR (made by the first save).
 // Anything the host reports goes to standard error as usual.
@@ -46,6 +52,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 3) return 2;
+    if (std::strcmp(argv[1], "sideload") == 0) {
+        std::vector<unsigned char> bytes;
+        game.LoadSideFile(String(argv[2])).Save(bytes);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "sideremove") == 0) return game.RemoveSideFile(String(argv[2])) + 10;
+    if (std::strcmp(argv[1], "sidesave") == 0 && argc > 3) {
+        game.LoadSideFile(String(argv[2]));
+        return game.SaveSideFile(String(argv[2]), String(argv[3])) + 10;
+    }
+    if (std::strcmp(argv[1], "sideappend") == 0 && argc > 3) {
+        game.LoadSideFile(String(argv[2]));
+        int rc = -1;
+        for (int i = 3; i < argc; ++i) rc = game.AppendSideFile(String(argv[2]), String(argv[i]));
+        return rc + 10;
+    }
     if (std::strcmp(argv[1], "save") == 0) return game.SaveState(String(argv[2])) + 10;
     if (std::strcmp(argv[1], "load-then-save") == 0) {
         game.LoadState();

@@ -479,4 +479,119 @@ TEST(StateSafety, CopiesTakeTurnsThroughTheLock) {
     }
 }
 
+// Files beside the state file: a save replaces the text whole, appends add
+// lines to the same file (the earlier bytes and the file itself stay, a cut
+// last line is ended first), a load reads what is there, a removal leaves
+// nothing, and no temporary file stays behind.
+TEST(SideFiles, RoundTripAppendAndRemove) {
+    Folder f;
+    ChildRun save = RunChild(f, {"sidesave", ".gorvangame", "v1\nboard 1 2 3\n"});
+    EXPECT_EQ(save.code, kSaved) << save.err;
+    EXPECT_EQ(Slurp(f.At(".gorvangame")), "v1\nboard 1 2 3\n");
+    EXPECT_EQ(RunChild(f, {"sideload", ".gorvangame"}).out, "v1\nboard 1 2 3\n");
+    save = RunChild(f, {"sidesave", ".gorvangame", "v1\nshort\n"});
+    EXPECT_EQ(save.code, kSaved) << save.err;
+    EXPECT_EQ(Slurp(f.At(".gorvangame")), "v1\nshort\n");
+    EXPECT_FALSE(::access(f.At(".gorvanstate").c_str(), F_OK) == 0) << "the state file is not made";
+
+    Put(f.At(".gorvanlog"), "first\nsecond", 0640);  // an append cut short
+    f.Own(".gorvanlog");
+    struct stat before, after;
+    ASSERT_EQ(::stat(f.At(".gorvanlog").c_str(), &before), 0);
+    ChildRun append = RunChild(f, {"sideappend", ".gorvanlog", "third", "fourth"});
+    EXPECT_EQ(append.code, kSaved) << append.err;
+    append = RunChild(f, {"sideappend", ".gorvanlog", "fifth"});
+    EXPECT_EQ(append.code, kSaved) << append.err;
+    EXPECT_EQ(Slurp(f.At(".gorvanlog")), "first\nsecond\nthird\nfourth\nfifth\n");
+    ASSERT_EQ(::stat(f.At(".gorvanlog").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "appends add to the file, never replace it";
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    append = RunChild(f, {"sideappend", ".gorvanlog", "two\nlines"});
+    EXPECT_EQ(append.code, kNotWritten);
+    EXPECT_EQ(Lines(append.err), 1) << append.err;
+    EXPECT_EQ(Slurp(f.At(".gorvanlog")), "first\nsecond\nthird\nfourth\nfifth\n");
+    append = RunChild(f, {"sideappend", ".gorvannew", "only"});
+    EXPECT_EQ(append.code, kSaved) << append.err;
+    EXPECT_EQ(Slurp(f.At(".gorvannew")), "only\n");
+
+    ChildRun remove = RunChild(f, {"sideremove", ".gorvangame"});
+    EXPECT_EQ(remove.code, kSaved) << remove.err;
+    EXPECT_NE(::access(f.At(".gorvangame").c_str(), F_OK), 0);
+    remove = RunChild(f, {"sideremove", ".gorvangame"});
+    EXPECT_EQ(remove.code, kSaved) << "what is gone is removed: " << remove.err;
+    EXPECT_EQ(remove.err, "");
+    EXPECT_TRUE(f.Temps().empty());
+}
+
+// A file beside the state file that exists but cannot be read is never
+// replaced, added to or removed, and that is said once per run.
+TEST(SideFiles, WhatCannotBeReadIsNeverReplaced) {
+    enum Kind { kNoPermission, kFolder, kTooLarge };
+    struct Case {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"mode 000", kNoPermission},
+        {"a folder", kFolder},
+        {"2 MiB", kTooLarge},
+    };
+    const std::string old = "v1\nold game\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        const std::string file = f.At(".gorvangame");
+        std::string big(2 << 20, '5');
+        switch (c.kind) {
+            case kNoPermission: Put(file, old, 0); f.Own(".gorvangame"); break;
+            case kFolder: ASSERT_EQ(::mkdir(file.c_str(), 0755), 0); f.Own(".gorvangame"); break;
+            case kTooLarge: Put(file, big, 0644); f.Own(".gorvangame"); break;
+        }
+        ChildRun load = RunChild(f, {"sideload", ".gorvangame"});
+        EXPECT_EQ(load.out, "");
+        EXPECT_EQ(Lines(load.err), 1) << load.err;
+        EXPECT_NE(load.err.find(".gorvangame"), std::string::npos) << load.err;
+        for (std::vector<std::string> cmd : {std::vector<std::string>{"sidesave", ".gorvangame", "new"},
+                                             std::vector<std::string>{"sideappend", ".gorvangame", "a", "b"},
+                                             std::vector<std::string>{"sideremove", ".gorvangame"}}) {
+            ChildRun r = RunChild(f, cmd);
+            EXPECT_EQ(r.code, kNotWritten) << cmd[0] << ": " << r.err;
+            EXPECT_EQ(Lines(r.err), 1) << cmd[0] << ": " << r.err;
+        }
+        struct stat st;
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        switch (c.kind) {
+            case kNoPermission: EXPECT_EQ(Slurp(file), old); break;
+            case kFolder: EXPECT_TRUE(S_ISDIR(st.st_mode)); break;
+            case kTooLarge: EXPECT_EQ(Slurp(file), big); break;
+        }
+        EXPECT_TRUE(f.Temps().empty());
+    }
+}
+
+// Only plain file names are taken: anything that would reach another
+// folder or the state file's own names is refused with one message, and
+// nothing is written anywhere.
+TEST(SideFiles, NamesThatAreNotPlainAreRefused) {
+    for (const char* bad : {"", ".", "..", "../escaped", "sub/file", ".gorvanstate", ".gorvanstate.damaged"}) {
+        SCOPED_TRACE(bad);
+        Folder f;
+        ASSERT_EQ(::mkdir(f.At("sub").c_str(), 0755), 0);
+        f.Own("sub");
+        Put(f.At(".gorvanstate"), "scores|", 0644);
+        f.Own(".gorvanstate");
+        for (std::vector<std::string> cmd : {std::vector<std::string>{"sidesave", bad, "new"},
+                                             std::vector<std::string>{"sideappend", bad, "line"},
+                                             std::vector<std::string>{"sideremove", bad}}) {
+            ChildRun r = RunChild(f, cmd);
+            EXPECT_EQ(r.code, kNotWritten) << cmd[0] << ": " << r.err;
+            EXPECT_NE(r.err.find("is not a plain file name"), std::string::npos) << cmd[0] << ": " << r.err;
+            EXPECT_EQ(Lines(r.err), 1) << "said once for the load and the write: " << r.err;
+        }
+        EXPECT_EQ(Slurp(f.At(".gorvanstate")), "scores|");
+        EXPECT_NE(::access(f.At("sub/file").c_str(), F_OK), 0);
+        EXPECT_NE(::access((f.path + "/../escaped").c_str(), F_OK), 0);
+        EXPECT_TRUE(f.Temps().empty());
+    }
+}
+
 }  // namespace

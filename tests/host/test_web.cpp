@@ -212,6 +212,55 @@ TEST(WebState, SavesKeepTheHostsPromisesOverThePagesStorage) {
     EXPECT_EQ(storage.text, "10|");
 }
 
+// Files beside the state text keep the same promises under their own keys:
+// a round trip, appends that keep the earlier lines (and end a cut last
+// line first), removal, a text that could not be read never replaced or
+// added to, and names that are not plain file names refused.
+TEST(WebState, FilesBesideTheStateTextKeepTheSamePromises) {
+    using web_storage_memory::sides;
+    using web_storage_memory::storage;
+    storage = web_storage_memory::Storage{};
+    sides.clear();
+    BBWebGame game;
+    const String kGame(".gorvangame");
+    EXPECT_EQ(game.LoadSideFile(kGame).Length(), 0) << "nothing stored yet";
+    ASSERT_EQ(game.SaveSideFile(kGame, String("v1\nboard")), 0);
+    EXPECT_EQ(sides[".gorvangame"].text, "v1\nboard");
+    EXPECT_EQ(Utf8(game.LoadSideFile(kGame)), "v1\nboard");
+    EXPECT_FALSE(storage.present) << "the state text is another key";
+
+    const String kLog(".gorvanlog");
+    sides[".gorvanlog"].text = "a\nb";  // the last line lacks its end
+    sides[".gorvanlog"].present = true;
+    ASSERT_EQ(game.AppendSideFile(kLog, String("c")), 0);
+    ASSERT_EQ(game.AppendSideFile(kLog, String("d")), 0);
+    EXPECT_EQ(sides[".gorvanlog"].text, "a\nb\nc\nd\n");
+    EXPECT_EQ(game.AppendSideFile(kLog, String("e\nf")), -1) << "one line at a time";
+    EXPECT_EQ(sides[".gorvanlog"].text, "a\nb\nc\nd\n");
+
+    sides[".gorvanlog"].unreadable = true;
+    EXPECT_EQ(game.LoadSideFile(kLog).Length(), 0);
+    sides[".gorvanlog"].unreadable = false;
+    EXPECT_EQ(game.AppendSideFile(kLog, String("g")), -1) << "what could not be read is not added to";
+    EXPECT_EQ(game.SaveSideFile(kLog, String("h")), -1) << "nor replaced";
+    EXPECT_EQ(sides[".gorvanlog"].text, "a\nb\nc\nd\n");
+
+    ASSERT_EQ(game.RemoveSideFile(kGame), 0);
+    EXPECT_FALSE(sides[".gorvangame"].present);
+    EXPECT_EQ(game.LoadSideFile(kGame).Length(), 0);
+    EXPECT_EQ(game.RemoveSideFile(kGame), 0) << "removing what is gone succeeds";
+
+    for (const char* bad : {"", ".", "..", "a/b", ".gorvanstate", ".gorvanstate.damaged"}) {
+        SCOPED_TRACE(bad);
+        const size_t before = sides.size();
+        EXPECT_EQ(game.SaveSideFile(String(bad), String("x")), -1);
+        EXPECT_EQ(game.AppendSideFile(String(bad), String("x")), -1);
+        EXPECT_EQ(game.LoadSideFile(String(bad)).Length(), 0);
+        EXPECT_EQ(sides.size(), before) << "no key is touched";
+    }
+    EXPECT_FALSE(storage.present) << "the state text is never written through a side name";
+}
+
 }  // namespace
 
 // Keys count by what the player's layout prints, as on the desktop: a key

@@ -1,9 +1,11 @@
 // An in-memory stand-in for the page's localStorage (host/web/web_host.h's
-// zorbel_storage_* functions), for native tests of the browser host.
+// zorbel_storage_* functions), for native tests of the browser host: one
+// text per name.
 #ifndef ZORBEL_TESTS_HOST_WEB_STORAGE_MEMORY_H
 #define ZORBEL_TESTS_HOST_WEB_STORAGE_MEMORY_H
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace web_storage_memory {
@@ -17,7 +19,9 @@ struct Storage {
     int reports = 0;            // failures reported on the console
 };
 
+// The state text (".gorvanstate") and the texts beside it by name.
 extern Storage storage;
+extern std::map<std::string, Storage> sides;
 
 }  // namespace web_storage_memory
 
