@@ -4,6 +4,7 @@
 // Enter continues it, and the history strip and the dressed character read
 // back from the window are the ones shown before.
 #include "tests/game/code_player.h"
+#include "tests/game/real_program.h"
 #include "tests/game/x11_probe.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,13 @@ std::vector<uint32_t> Region(const Picture& p, int left, int top, int bottom) {
 std::vector<uint32_t> Strip(const Picture& p) { return Region(p, 0, 204, 268); }
 std::vector<uint32_t> Character(const Picture& p) { return Region(p, 110, 10, 200); }
 
-class ResumeEndToEnd : public ::testing::Test {
+class ResumeEndToEnd : public RealProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(screen_.Ok()) << screen_.Error();
-        ASSERT_FALSE(folder_.Path().empty()) << "no temporary folder";
-    }
-
     void Launch(const std::string& name) {
-        const std::string conf = folder_.WriteWaveConfig(folder_.File(name + ".wav"));
-        game_.reset(new zprobe::Process(ZORBEL_EXE, folder_.Path(), {"ALSOFT_CONF=" + conf}, folder_.File(name + ".txt")));
-        win_ = screen_.FindWindow(game_->Pid(), 30);
+        zprobe::Started started = zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, name, 1100);
+        game_ = std::move(started.process);
+        win_ = started.window;
         ASSERT_NE(win_, 0ul) << "no window; output:\n" << game_->Output();
-        screen_.Move(win_, 1100, 0);
         ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look()); })) << "no menu; output:\n" << game_->Output();
         zprobe::Sleep(0.8);
     }
@@ -57,7 +52,7 @@ protected:
     // A new game: one row judged (1 2 3 4), then two pegs placed (5, 6);
     // the strip and the character as they show once everything has settled.
     void PlayARowAndTwoPegs(Picture* shown) {
-        ASSERT_TRUE(Press("Return", ShowsGame, 3));
+        ASSERT_TRUE(Press("Return", ShowsGameInPlay, 3));
         int exact = 0, kind = 0;
         Player(screen_, win_).EnterGuess({1, 2, 3, 4}, false, &exact, &kind);
         if (exact == 4) GTEST_SKIP() << "the first guess was the code";
@@ -72,7 +67,7 @@ protected:
     // shows the same strip and character.
     void ContinueAndCompare(const std::string& name, const Picture& before) {
         Launch(name);
-        ASSERT_TRUE(Press("Return", ShowsGame, 3)) << "Enter did not continue";
+        ASSERT_TRUE(Press("Return", ShowsGameInPlay, 3)) << "Enter did not continue";
         zprobe::Sleep(1.0);
         const Picture after = Look();
         EXPECT_EQ(Credits(after), 2) << "two pegs placed in the current row";
@@ -85,11 +80,6 @@ protected:
         ASSERT_TRUE(game_->Wait(15)) << "still running after the close button";
         EXPECT_EQ(game_->ExitCode(), 0) << game_->Output();
     }
-
-    zprobe::Screen screen_;
-    zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
-    std::unique_ptr<zprobe::Process> game_;
-    unsigned long win_ = 0;
 };
 
 TEST_F(ResumeEndToEnd, ClosingTheWindowKeepsTheGame) {
