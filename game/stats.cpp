@@ -110,7 +110,8 @@ int c_MyApp::p_Stats() {
     const float extraLines = 2 + 1 + 1 + 1 + 1;
     auto sizeFor = [&](int columns) {
         const int rows = 3 / columns;
-        const float needW = (columns * kPanelAdvances + (columns - 1) * 2 + 2) * adv;
+        // The closing hint, 39 characters, is the widest line below the panels.
+        const float needW = std::max(columns * kPanelAdvances + (columns - 1) * 2 + 2, 41.0f) * adv;
         const float needH = (rows * kPanelLines + extraLines) * lineH;
         return std::min(1.5f, std::min(w / needW, h / needH));
     };
@@ -161,7 +162,11 @@ int c_MyApp::p_Stats() {
         const float chartTop = py + 4 * step;
         const float chartBottom = chartTop + kChartLines * step;
         const float slot = chartW / static_cast<float>(rows);
-        const float labelSize = std::min(size, 0.9f * slot / (2 * adv));
+        // Row counts of two digits at the panel's size: every row where they
+        // fit side by side, else every second or fourth.
+        int every = 1;
+        while (every < 4 && 0.9f * static_cast<float>(every) * slot < 2 * adv * size) every *= 2;
+        const float labelSize = std::min(size, 0.9f * static_cast<float>(every) * slot / (2 * adv));
         int most = 0;
         for (int n : st.winsByRows) most = std::max(most, n);
         p_ResetDraw();
@@ -178,13 +183,15 @@ int c_MyApp::p_Stats() {
                 else p_SetCol(100, 200, 255, 1);
                 p_Rect(cx - 0.35f * slot, chartBottom - barH, 0.7f * slot, barH);
                 const std::string count = std::to_string(wins);
-                p_SetSize(std::min(labelSize, 0.9f * slot / (static_cast<float>(count.size()) * adv)));
+                p_SetSize(std::min(size, 0.9f * slot / (static_cast<float>(count.size()) * adv)));
                 p_SetCol(255, 255, 255, 1);
                 p_Text(cx, chartBottom - barH - 0.5f * step, Text(count), 1, 1);
             }
-            p_SetSize(labelSize);
-            p_SetCol(200, 200, 220, 1);
-            p_Text(cx, chartBottom + 0.7f * step, Text(std::to_string(r)), 1, 1);
+            if (r % every == 0 || every == 1) {
+                p_SetSize(labelSize);
+                p_SetCol(200, 200, 220, 1);
+                p_Text(cx, chartBottom + 0.7f * step, Text(std::to_string(r)), 1, 1);
+            }
         }
         if (most == 0) {
             p_SetSize(std::min(size, chartW / (30 * adv)));
