@@ -174,3 +174,21 @@ bool ParseDailyResult(const std::string& text, DailyResult* out) {
 }
 
 }  // namespace zorbel
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// The page's read-only test hook Module._zorbel_daily_code(yyyymmdd): the
+// date's code as a four-digit number, pegs left to right (9555 for
+// 2026-12-13), or 0 for no such date.
+extern "C" EMSCRIPTEN_KEEPALIVE int zorbel_daily_code(int yyyymmdd) {
+    zorbel::Date d;
+    d.year = yyyymmdd / 10000;
+    d.month = yyyymmdd / 100 % 100;
+    d.day = yyyymmdd % 100;
+    if (!zorbel::ValidDate(d)) return 0;
+    int code[4];
+    zorbel::DailyCode(d, code);
+    return ((code[0] * 10 + code[1]) * 10 + code[2]) * 10 + code[3];
+}
+#endif
