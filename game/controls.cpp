@@ -387,6 +387,8 @@ int c_MyApp::p_PauseMenu() {
 }
 
 int c_MyApp::p_LoadGame() {
+    // A new game replaces the one kept from before.
+    zorbel_ForgetSavedGame(this);
     m_Paused = 0;
     m_Score = 0;
     m_GameOverFlag = 0;
@@ -406,10 +408,10 @@ int c_MyApp::p_LoadGame() {
     }
     // The daily is played at medium difficulty; the difficulty of every game
     // is the one the title menu opens on next time.
-    m_DailyGame = m_DailyNext;
+    m_Daily = m_DailyNext;
     m_DailyNext = 0;
     m_GameRecorded = 0;
-    if (m_DailyGame != 0) {
+    if (m_Daily != 0) {
         m_Difficulty = 2;
         m_DailyDate = p_Today();
     }

@@ -45,4 +45,23 @@ void zorbel_NoteFinishedGame(int difficulty, int score);
 // save only tries for a few milliseconds and keeps its games for later).
 int zorbel_SaveBeforeExit(c_MyApp* app);
 
+// The game in progress (savedgame.cpp). Keeps a game that is on in
+// ".gorvangame" beside the state file, or removes the file when the game
+// on screen is over; nothing outside a game. The host's result (0 done).
+int zorbel_KeepGameInProgress(c_MyApp* app);
+// At start: reads ".gorvangame" and offers it on the title menu (with the
+// keys' focus on "Continue") when it holds a game that can be; a damaged
+// file is said once on standard error and not offered.
+void zorbel_LookForSavedGame(c_MyApp* app);
+// The offered game, exactly as it was left, becomes the game on screen.
+void zorbel_ContinueSavedGame(c_MyApp* app);
+// Whether the offered game is a daily (the daily button continues it).
+bool zorbel_SavedGameIsDaily(c_MyApp* app);
+// The offer ends and the file goes: a new game replaces it, or the game
+// was finished or quit.
+void zorbel_ForgetSavedGame(c_MyApp* app);
+// Where the title menu's "Continue" button lies (centre and size, virtual
+// pixels) in a screen of w by h.
+void zorbel_ContinueButton(float w, float h, bool landscape, float* x, float* y, float* bw, float* bh);
+
 #endif

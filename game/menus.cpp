@@ -45,6 +45,18 @@ int c_MyApp::p_Menu() {
         titleSize = std::min(1.0f, (w - 144) / 240.0f);
         titleX = 0.5f * (w - 140);
         titleY = std::max(titleY, 60 + 56 * titleSize);
+        // Above "Continue" when it is offered, and below the sound button
+        // (down to 64), smaller where it must be: its whole frame, 128 high,
+        // fits between them.
+        if (m_SavedGameOffered) {
+            float cx, cy, cw, ch;
+            zorbel_ContinueButton(w, h, false, &cx, &cy, &cw, &ch);
+            const float limit = cy - 0.5f * ch - 4;
+            if (titleY + 64 * titleSize > limit) {
+                titleSize = std::max(0.2f, std::min(titleSize, (limit - 66) / 128.0f));
+                titleY = limit - 64 * titleSize;
+            }
+        }
     }
     p_SetSize(titleSize);
     p_DrawImg(98, titleX, titleY + 12 * s, 0);
@@ -136,9 +148,64 @@ int c_MyApp::p_Menu() {
     }
     p_ResetDraw();
 
+    // S and D are the statistics and daily keys here, not directions.
+    m_MenuLetters = 1;
+    // "Continue" while a game from before is kept: the button, and the keys'
+    // focus ring when they are on it.
+    if (m_SavedGameOffered) {
+        float cx, cy, cw, ch;
+        zorbel_ContinueButton(w, h, m_Landscape == 1, &cx, &cy, &cw, &ch);
+        p_ResetDraw();
+        p_SetCol(30, 120, 60, 1);
+        p_Rect(cx - 0.5f * cw, cy - 0.5f * ch, cw, ch);
+        p_SetSize(2);
+        p_SetCol(255, 255, 255, 1);
+        p_Text(cx, cy, String("Continue"), 1, 1);
+        if (m_MenuFocus == 1) {
+            p_ResetDraw();
+            p_SetCol(255, 255, 100, 1);
+            p_Rect(cx - 0.5f * cw - 4, cy - 0.5f * ch - 4, cw + 8, 3);
+            p_Rect(cx - 0.5f * cw - 4, cy + 0.5f * ch + 1, cw + 8, 3);
+            p_Rect(cx - 0.5f * cw - 4, cy - 0.5f * ch - 1, 3, ch + 2);
+            p_Rect(cx + 0.5f * cw + 1, cy - 0.5f * ch - 1, 3, ch + 2);
+        }
+        p_ResetDraw();
+        if (p_MouseIn(cx - 0.5f * cw, cy - 0.5f * ch, cw, ch) && m_TouchLatch == 0 && m_CreditsOpen == 0 &&
+            m_HelpOpen == 0 && m_Mode == 1) {
+            m_TouchLatch = 1;
+            m_KeyLatch = 1;
+            p_PlaySFX(98, 1, 0.5f, 0);
+            zorbel_ContinueSavedGame(this);
+        }
+        // On "Continue" the action keys continue and a direction key takes
+        // the focus to the difficulties; from the easiest, up or left brings
+        // it back.
+        if (m_MenuFocus == 1 && m_KeyLatch == 0 && m_CreditsOpen == 0) {
+            bool action = false;
+            for (int key : kActionKeys) action = action || p_PlayKey(key) != 0;
+            if (action) {
+                m_KeyLatch = 1;
+                m_TouchLatch = 1;
+                p_PlaySFX(98, 1, 0.5f, 0);
+                zorbel_ContinueSavedGame(this);
+            }
+            if (p_PlayKey(VirtualKey::Up) || p_PlayKey(VirtualKey::Left) || p_PlayKey(VirtualKey::Down) ||
+                p_PlayKey(VirtualKey::Right)) {
+                m_KeyLatch = 1;
+                m_MenuFocus = 0;
+                p_PlaySFX(98, 1.2f, 0.5f, 0);
+            }
+        }
+        if (m_MenuFocus == 0 && m_KeyLatch == 0 && m_CreditsOpen == 0 && m_Difficulty == 1 &&
+            (p_PlayKey(VirtualKey::Up) || p_PlayKey(VirtualKey::Left))) {
+            m_KeyLatch = 1;
+            m_MenuFocus = 1;
+            p_PlaySFX(98, 0.8f, 0.5f, 0);
+        }
+    }
+
     // Keys: up/left and down/right move the difficulty (S and D excepted:
     // below they open the statistics and the daily), action keys start.
-    m_MenuLetters = 1;
     if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(VirtualKey::Up) || p_PlayKey(VirtualKey::Left))) {
         if (m_Difficulty > 1) {
             m_Difficulty -= 1;
@@ -157,7 +224,7 @@ int c_MyApp::p_Menu() {
     // While the game over of a daily still shows, C copies its share text
     // instead of starting a game.
     const bool letters = bb_Zorbel_iCadeControls == 0;
-    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && letters && m_GameOverTimer > 0 && m_DailyGame != 0 &&
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && letters && m_GameOverTimer > 0 && m_Daily != 0 &&
         m_DailyResultValid != 0 && p_KeyShown('C')) {
         m_KeyLatch = 1;
         p_CopyShare();
@@ -291,6 +358,13 @@ int c_MyApp::p_Menu() {
 // The daily button or D: today's result once it is played, else today's
 // daily as a new game at medium difficulty.
 void c_MyApp::p_OpenDaily() {
+    if (zorbel_SavedGameIsDaily(this)) {
+        m_TouchLatch = 1;
+        m_KeyLatch = 1;
+        p_PlaySFX(98, 1, 0.5f, 0);
+        zorbel_ContinueSavedGame(this);
+        return;
+    }
     if (p_DailyDoneToday()) {
         m_DailyOpen = 1;
         p_PlaySFX(98, 1.2f, 0.5f, 0);
@@ -337,7 +411,7 @@ int c_MyApp::p_GameOver() {
         // The statistics (S) and, after a daily, its share text (C), one
         // press away while the game over shows over the board.
         if (m_Mode == 10) {
-            const bool share = m_DailyGame != 0 && m_DailyResultValid != 0;
+            const bool share = m_Daily != 0 && m_DailyResultValid != 0;
             const float statsX = share ? 0.3f * w : 0.5f * w;
             const bool usable = m_Touching > 0 && m_TouchLatch == 0 && m_StatsOpen == 0;
             if (p_TextButton(statsX, 0.5f * h, 17 * 7 * 1.5f, 22, String("Statistics (S)"), 1.5f) && usable) {
@@ -405,6 +479,8 @@ int c_MyApp::p_LoadMenu() {
         p_GC_Badges();
     }
     p_Save();
+    // The game is over (finished or quit): nothing is kept to continue.
+    zorbel_ForgetSavedGame(this);
     return 0;
 }
 
@@ -412,3 +488,21 @@ int c_MyApp::p_LoadMenu() {
 int c_MyApp::p_GC_PostScore(int, int) { return 0; }
 
 int c_MyApp::p_GC_Badges() { return 0; }
+
+// "Continue" lies where no other button of the title menu is, in every
+// window shape: in landscape (always 480 high) between the title (its
+// frame down to 0.2 h + 64) and the row of difficulty buttons (from
+// 0.7 h - 48), under the title; in portrait (always 360 wide) just above the first difficulty
+// button (from 0.45 h - 48), left of the side panel (from w - 140), where
+// the title is made to give way (p_Menu).
+void zorbel_ContinueButton(float w, float h, bool landscape, float* x, float* y, float* bw, float* bh) {
+    *bw = 136;
+    *bh = 32;
+    if (landscape) {
+        *x = 0.4f * w;
+        *y = 0.45f * h;
+    } else {
+        *x = 0.5f * (w - 140);
+        *y = 0.45f * h - 48 - 8 - 16;
+    }
+}

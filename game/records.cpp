@@ -87,7 +87,7 @@ void c_MyApp::p_RecordGameOver() {
     zorbel::FinishedGame g;
     ParseLocalTime(Utf8(bb_app_LocalTime()), &g);
     g.difficulty = difficulty;
-    g.daily = m_DailyGame != 0 && difficulty == 2;
+    g.daily = m_Daily != 0 && difficulty == 2;
     g.rows = m_Row < 0 ? 0 : m_Row > limit ? limit : m_Row;
     g.won = m_Phase == 10 && g.rows >= 1;
     const int left = limit + 1 - g.rows;
@@ -114,6 +114,17 @@ void c_MyApp::p_RecordGameOver() {
         m_DailyResultValid = 1;
         bb_app_SaveSideFile(String(kDailyFile), FromUtf8(zorbel::DailyResultText(r) + "\n"));
     }
+}
+
+zorbel::Date c_MyApp::p_DateOfDailyCode() {
+    const zorbel::Date today = p_Today();
+    const zorbel::Date yesterday = zorbel::FromDayNumber(zorbel::DayNumber(today) - 1);
+    for (const zorbel::Date& d : {today, yesterday}) {
+        int code[4];
+        zorbel::DailyCode(d, code);
+        if (code[0] == m_Code[0] && code[1] == m_Code[1] && code[2] == m_Code[2] && code[3] == m_Code[3]) return d;
+    }
+    return today;
 }
 
 void c_MyApp::p_CopyShare() {

@@ -66,6 +66,11 @@ int zorbel_SaveBeforeExit(c_MyApp* app) {
     gLockWaitMs = 3000;
     int rc = app->p_Save();
     gLockWaitMs = -1;
+    // The game on screen is kept for the next start (or its file goes when
+    // it is over), waiting for the lock as the state's save did.
+    bb_app_LockState(3000);
+    zorbel_KeepGameInProgress(app);
+    bb_app_UnlockState();
     return rc;
 }
 

@@ -86,6 +86,7 @@ int c_MyApp::p_OnCreate() {
     for (int n = 0; n <= 30; ++n) m_Scores[n] = 0;
     p_Load();
     p_LoadRecords();
+    zorbel_LookForSavedGame(this);
     m_Settings[5] = zorbel_SoundSetting(m_Settings[5]);
     for (int n = 0; n <= 32; ++n) m_ChanMap[n] = n;
     m_PadFocus = 4;
@@ -112,6 +113,7 @@ int c_MyApp::p_OnSuspend() {
     zorbel_PauseForSuspension(this);
     bb_app_SetUpdateRate(5);
     p_Save();
+    zorbel_KeepGameInProgress(this);
     return 0;
 }
 

@@ -720,11 +720,16 @@ int BBGame::RemoveSideFile(String name) {
     std::string plain;
     if (!bb_side_file_name(name, &plain)) return -1;
     SideFile& side = gSideFiles[plain];
+    // Nothing to remove needs no lock (a game that was never kept).
+    std::string stateTarget;
+    struct stat st;
+    if (FollowLinks(bb_state_file_for_reading(), &stateTarget) &&
+        ::lstat((FolderOf(stateTarget) + "/" + plain).c_str(), &st) != 0 && errno == ENOENT)
+        return 0;
     HeldLock lock(true, kPlayLockWaitMs);
     const std::string folder = LockedSideFolder(lock, side, plain);
     if (folder.empty()) return -1;
     const std::string path = folder + "/" + plain;
-    struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return 0;
         ReportSide(side, kCauseWrite, path, std::strerror(errno));

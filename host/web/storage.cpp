@@ -48,12 +48,15 @@
 // (switched off or refused by the browser). The text is kept for
 // page_storage_copy, which the same task calls next.
 EM_JS(int, page_storage_length, (const char* name), {
+    var file = UTF8ToString(name);
     var text;
     try {
-        text = window.localStorage.getItem("zorbel:" + UTF8ToString(name));
+        text = window.localStorage.getItem("zorbel:" + file);
     } catch (e) {
-        console.error("Zorbel: the stored " + UTF8ToString(name) + " cannot be read (" + e +
-                      "); nothing will be stored over it");
+        if (file === ".gorvanstate")
+            console.error("Zorbel: the stored scores cannot be read (" + e + "); nothing will be stored over them");
+        else
+            console.error("Zorbel: the stored " + file + " cannot be read (" + e + "); nothing will be stored over it");
         return -2;
     }
     Module.zorbelStateRead = text;
@@ -74,7 +77,8 @@ EM_JS(int, page_storage_write, (const char* name, const char* bytes, int length,
         window.localStorage.setItem("zorbel:" + UTF8ToString(name), UTF8ToString(bytes, length));
         return 0;
     } catch (e) {
-        if (report) console.error("Zorbel: " + UTF8ToString(name) + " could not be stored: " + e);
+        var file = UTF8ToString(name);
+        if (report) console.error("Zorbel: " + (file === ".gorvanstate" ? "the scores" : file) + " could not be stored: " + e);
         return -1;
     }
 });
@@ -91,8 +95,11 @@ EM_JS(int, page_storage_remove, (const char* name, int report), {
 });
 
 EM_JS(void, page_storage_too_large, (const char* name), {
-    console.error("Zorbel: the stored " + UTF8ToString(name) +
-                  " is too large to be the game's; nothing will be stored over it");
+    var file = UTF8ToString(name);
+    if (file === ".gorvanstate")
+        console.error("Zorbel: the stored scores are too large to be the game's; nothing will be stored over them");
+    else
+        console.error("Zorbel: the stored " + file + " is too large to be the game's; nothing will be stored over it");
 });
 
 // The host's side of the storage (web_host.h). Plain functions, so that

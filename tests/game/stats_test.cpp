@@ -237,7 +237,7 @@ TEST(TitleKeys, SAndDOpenTheirPagesAndArrowsStillMove) {
     run.d.Tap(kKeyD);
     run.d.Frame(2);
     ASSERT_EQ(app->m_Mode, 10);
-    EXPECT_EQ(app->m_DailyGame, 1);
+    EXPECT_EQ(app->m_Daily, 1);
     EXPECT_EQ(app->m_Difficulty, 2);
     EXPECT_EQ((std::vector<int>{app->m_Code[0], app->m_Code[1], app->m_Code[2], app->m_Code[3]}),
               (std::vector<int>{9, 5, 5, 5}));
@@ -251,7 +251,7 @@ TEST(Daily, PlayedOnceThenShowsItsResult) {
     EXPECT_EQ(app->m_Difficulty, 3) << "the menu opens on the difficulty last played";
     run.d.Tap(kKeyD);
     run.d.Frame(2);
-    ASSERT_EQ(app->m_DailyGame, 1);
+    ASSERT_EQ(app->m_Daily, 1);
     auto reveal = [&] {
         for (int i = 0; i < 200 && app->m_Phase == 3; ++i) run.d.Frame();
     };
@@ -296,5 +296,5 @@ TEST(Daily, DamagedResultFileIsIgnored) {
     run.d.Tap(kKeyD);
     run.d.Frame(2);
     EXPECT_EQ(run.app->m_Mode, 10);
-    EXPECT_EQ(run.app->m_DailyGame, 1);
+    EXPECT_EQ(run.app->m_Daily, 1);
 }

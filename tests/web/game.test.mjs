@@ -2,8 +2,8 @@
 // played with the mouse whose scores are stored and shown again after a
 // reload, two tabs that both keep their games (one closed right after its
 // game), scores stored by the earlier IndexedDB layout, a refused write, a
-// game played with touch, the page's visibility and the layout following
-// the viewport.
+// game played with touch, the page's visibility, the layout following the
+// viewport and a game in progress continued after a reload.
 //
 // The tests wait for conditions: the game's update count (the page's
 // read-only hook Module._zorbel_updates()) and pixels of the screen. Every
@@ -453,6 +453,59 @@ test('a hidden page suspends the game (which saves) and a shown one resumes it',
   await untilTitle(page);
   await click(page, ...difficulty(1));
   assert.ok(await waitFor(5, async () => showsGame(await look(page))), 'the game did not resume');
+  assert.deepEqual(consoleErrors(log), []);
+  await page.browserContext().close();
+});
+
+// A game in progress survives a reload: a row judged and two pegs placed,
+// the page reloaded (hidden and closed on the way, which keeps the game
+// under its own key), then Enter on the title menu continues it; the strip
+// and the dressed character are the ones shown before. Quitting it from the
+// pause menu removes the kept game.
+const gameKey = 'zorbel:.gorvangame';
+const region = (p, left, top, bottom) => {
+  const out = [];
+  for (let y = Px(top); y < Px(bottom); ++y) for (let x = Px(left); x < p.width; ++x) out.push(p.at(x, y).join(','));
+  return out.join(' ');
+};
+
+test('a game in progress is continued after a reload exactly as it was left', { timeout: 180000 }, async () => {
+  const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
+  await untilTitle(page);
+  await click(page, ...difficulty(2));
+  assert.ok(await waitFor(10, async () => showsGame(await look(page))), 'a click on medium started no game');
+  assert.ok(await settled(page), 'the game screen did not come to rest');
+  const feedback = await enterGuess(page, [1, 2, 3, 4]);
+  if (!feedback || feedback.exact === 4) {
+    await page.browserContext().close();
+    return;  // the first guess was the code: nothing to continue
+  }
+  for (const [i, kind] of [5, 6].entries()) {
+    await click(page, ...pegOfKind(kind));
+    assert.ok(await waitFor(5, async () => credits(await look(page)) === i + 1), `peg ${kind} was not placed`);
+  }
+  const before = await settled(page);
+  assert.ok(before, 'the board did not come to rest');
+  assert.equal(await page.evaluate((key) => localStorage.getItem(key), gameKey), null, 'nothing kept during play');
+
+  await page.reload({ waitUntil: 'load' });
+  await untilTitle(page);
+  const kept = await page.evaluate((key) => localStorage.getItem(key), gameKey);
+  assert.ok(kept && kept.startsWith('zorbel game 1\n'), `the game was not kept: ${kept}`);
+  await page.keyboard.press('Enter');
+  assert.ok(await waitFor(10, async () => showsPlay(await look(page))), 'Enter did not continue the game');
+  const after = await settled(page);
+  assert.ok(after, 'the continued game did not come to rest');
+  assert.equal(credits(after), 2, 'two pegs placed in the current row');
+  assert.ok(region(after, 0, 204, 268) === region(before, 0, 204, 268), 'the history strip as it was');
+  assert.ok(region(after, 110, 10, 200) === region(before, 110, 10, 200), 'the character as it was');
+
+  await page.keyboard.press('Escape');
+  assert.ok(await waitFor(5, async () => showsPause(await look(page))), 'Escape opened no pause menu');
+  assert.ok(await settled(page), 'the pause menu did not come to rest');
+  await click(page, Px(84), Px(152));
+  await untilTitle(page);
+  assert.equal(await page.evaluate((key) => localStorage.getItem(key), gameKey), null, 'a quit game is not kept');
   assert.deepEqual(consoleErrors(log), []);
   await page.browserContext().close();
 });
