@@ -423,12 +423,14 @@ int c_MyApp::p_GameOver() {
                 m_TouchLatch = 1;
                 p_CopyShare();
             }
-            const bool letters = bb_Zorbel_iCadeControls == 0 && m_StatsOpen == 0 && m_KeyLatch == 0;
-            if (letters && p_KeyShown('S')) {
+            // The board's pad has seen the same press (S is also a direction
+            // there), so the press taking its turn is read, not the latch.
+            const int fresh = bb_Zorbel_iCadeControls == 0 && m_StatsOpen == 0 ? p_FreshKey() : 0;
+            if (fresh == 'S') {
                 m_KeyLatch = 1;
                 m_StatsOpen = 1;
                 p_PlaySFX(98, 1.2f, 0.5f, 0);
-            } else if (letters && share && p_KeyShown('C')) {
+            } else if (fresh == 'C' && share) {
                 m_KeyLatch = 1;
                 p_CopyShare();
             }

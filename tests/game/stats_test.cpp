@@ -298,3 +298,62 @@ TEST(Daily, DamagedResultFileIsIgnored) {
     EXPECT_EQ(run.app->m_Mode, 10);
     EXPECT_EQ(run.app->m_Daily, 1);
 }
+
+// After a game, its game over offers the statistics (a button and S), and
+// the page already counts the game just finished.
+TEST(GameOver, StatisticsOnePressAwayCountTheGameJustFinished) {
+    Started run(Files{});
+    c_MyApp* app = run.app;
+    run.d.BeginGame(3);
+    if (app->m_Phase == 0) run.d.Frame();
+    for (int i = 0; i < 4; ++i) app->m_Code[i] = i + 1;
+    for (int p : {1, 2, 3, 4}) run.d.Tap('0' + p);
+    for (int i = 0; i < 400 && !(app->m_GameOverFlag > 0 && app->m_GameOverTimer > 5); ++i) run.d.Frame();
+    ASSERT_EQ(app->m_Mode, 10);
+    EXPECT_TRUE(run.Shows("Statistics (S)"));
+    EXPECT_FALSE(run.Shows("Share (C)")) << "only a daily has a share text";
+    run.d.Tap(kKeyS);
+    ASSERT_EQ(app->m_StatsOpen, 1);
+    // Hard, won with the first row: played 1, 100%, average 1.0.
+    const std::vector<DrawRecord> page = PageRecords(run.d.Records());
+    EXPECT_TRUE(HasText(page, kFont, "Played 1  Won 100%"));
+    EXPECT_TRUE(HasText(page, kFont, "Average win 1.0 rows"));
+    EXPECT_EQ(FindText(page, kFont, "No games yet.").size(), 2u) << "easy and medium";
+    // The page stays over the title menu the game over gives way to.
+    for (int i = 0; i < 200 && app->m_Mode != 1; ++i) run.d.Frame();
+    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_StatsOpen, 1);
+    run.d.Tap(kEscape);
+    EXPECT_EQ(app->m_StatsOpen, 0);
+}
+
+// The statistics and daily buttons work by a click at every window shape.
+TEST(TitleButtons, ClicksOpenTheStatisticsAndStartTheDaily) {
+    const int sizes[][2] = {{200, 800}, {800, 200}, {480, 640}, {640, 480}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]));
+        setenv("ZORBEL_TODAY", "2026-12-13", 1);
+        GameDriver::Options o;
+        o.windowWidth = s[0];
+        o.windowHeight = s[1];
+        GameDriver d(o);
+        d.StartAndLoad();
+        d.Frame(40);
+        c_MyApp* app = d.App();
+        const float h = bb_Zorbel_jscrh;
+        const bool landscape = app->m_Landscape != 0;
+        // Where the menu draws them (menus.cpp): the chart's backing square
+        // and the star.
+        const float statsX = 32, statsY = landscape ? 0.5f * h - 130 : 32;
+        const float dailyX = landscape ? 32 : 88, dailyY = landscape ? 0.5f * h - 70 : 32;
+        d.ClickVirtual(statsX, statsY);
+        EXPECT_EQ(app->m_StatsOpen, 1);
+        d.Tap(kEscape);
+        ASSERT_EQ(app->m_StatsOpen, 0);
+        d.ClickVirtual(dailyX, dailyY);
+        d.Frame(2);
+        EXPECT_EQ(app->m_Mode, 10);
+        EXPECT_EQ(app->m_Daily, 1);
+        unsetenv("ZORBEL_TODAY");
+    }
+}
