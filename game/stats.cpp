@@ -245,7 +245,8 @@ int c_MyApp::p_DailyPage() {
                                      : std::string("Not solved");
     p_Text(0.5f * w, line(2), Text(result), 1, 1);
     // Each row's feedback as the game shows it: exact, right kind, miss.
-    const float peg = step * 0.95f / 64.0f;
+    // The feedback pictures fill about half of their 64-pixel frame.
+    const float peg = step * 1.6f / 64.0f;
     for (size_t i = 0; i < r.rows.size(); ++i) {
         const zorbel::RowFeedback& f = r.rows[i];
         const int marks[4] = {f.exact > 0 ? 7 : f.kind > 0 ? 3 : 8, f.exact > 1 ? 7 : f.exact + f.kind > 1 ? 3 : 8,
@@ -256,7 +257,8 @@ int c_MyApp::p_DailyPage() {
         p_Text(0.5f * w - 4 * step, y, Text(std::to_string(i + 1)), 2, 1);
         p_SetSize(peg);
         p_SetCol(255, 255, 255, 1);
-        for (int k = 0; k < 4; ++k) p_DrawImg(1, 0.5f * w - 1.5f * step + k * step, y, static_cast<float>(marks[k]));
+        for (int k = 0; k < 4; ++k)
+            p_DrawImg(1, 0.5f * w - 1.8f * step + 1.2f * k * step, y, static_cast<float>(marks[k]));
     }
     const float buttonY = line(4 + rowLines + 1.5f);
     const float buttonW = 16 * adv * size;

@@ -2,7 +2,8 @@
 // test driver: the figures a hand-made history (with damaged lines) shows,
 // worked out by hand; the empty page; the page inside the window at every
 // shape from 1:4 to 4:1; the title menu's S and D beside the arrows; a daily
-// played to its end, its history line, result file and page; the settings
+// played to its end, its history line, result file and page, which fits every
+// shape too; the game over's statistics; the title buttons; the settings
 // file.
 #include <gtest/gtest.h>
 
@@ -354,6 +355,49 @@ TEST(TitleButtons, ClicksOpenTheStatisticsAndStartTheDaily) {
         d.Frame(2);
         EXPECT_EQ(app->m_Mode, 10);
         EXPECT_EQ(app->m_Daily, 1);
+        unsetenv("ZORBEL_TODAY");
+    }
+}
+
+// Today's result of a lost daily (twelve rows, each one right kind and three
+// misses) fits every window shape: glyphs and pegs inside, one row of
+// feedback pictures per row, "Not solved".
+TEST(DailyPage, TwelveRowsFitEveryWindowShape) {
+    const char kLost[] =
+        "2026-12-13|0|0:1:3 0:1:3 0:1:3 0:1:3 0:1:3 0:1:3 0:1:3 0:1:3 0:1:3 0:1:3 0:1:3 0:1:3|bb85015c\n";
+    const int sizes[][2] = {{200, 800}, {800, 200}, {480, 640}, {640, 480}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]));
+        setenv("ZORBEL_TODAY", "2026-12-13", 1);
+        GameDriver::Options o;
+        o.windowWidth = s[0];
+        o.windowHeight = s[1];
+        GameDriver d(o);
+        WriteFile(d.WorkDir() + "/.gorvandaily", kLost);
+        d.StartAndLoad();
+        d.Frame(2);
+        d.Tap(kKeyD);
+        ASSERT_EQ(d.App()->m_DailyOpen, 1);
+        ASSERT_EQ(d.App()->m_Mode, 1);
+        const std::vector<DrawRecord> page = PageRecords(d.Records());
+        ASSERT_TRUE(HasText(page, kFont, "Not solved"));
+        ASSERT_TRUE(HasText(page, kFont, "Copy (C)"));
+        const float w = bb_Zorbel_jscrw, h = bb_Zorbel_jscrh;
+        int kinds = 0, misses = 0;
+        for (const DrawRecord& r : page) {
+            if (!r.IsImage(kFont) && !r.IsImage(1)) continue;
+            const float half = r.IsImage(kFont) ? 3.5f * r.w : 32 * r.w;
+            EXPECT_GE(r.x - half, 0.0f);
+            EXPECT_LE(r.x + half, w);
+            EXPECT_GE(r.y - half, 0.0f);
+            EXPECT_LE(r.y + half, h);
+            if (r.IsImage(1)) {
+                kinds += r.frame == 3;
+                misses += r.frame == 8;
+            }
+        }
+        EXPECT_EQ(kinds, 12);
+        EXPECT_EQ(misses, 36);
         unsetenv("ZORBEL_TODAY");
     }
 }
