@@ -132,6 +132,14 @@ int bb_app_Millisecs() {
     return bb_app__game ? bb_app__game->Millisecs() : 0;
 }
 
+String bb_app_LocalTime() {
+    return bb_app__game ? bb_app__game->LocalTime() : String("1970-01-01 00:00:00");
+}
+
+int bb_app_CopyText(const char* utf8) {
+    return bb_app__game ? bb_app__game->CopyText(utf8) : -1;
+}
+
 String bb_app_LoadState() {
     return bb_app__game ? bb_app__game->LoadState() : String();
 }

@@ -67,6 +67,11 @@ extern int bb_app__updateRate;
 
 int bb_app_SetUpdateRate(int hertz);
 int bb_app_Millisecs();
+// The local date and time, "YYYY-MM-DD HH:MM:SS" (BBGame::LocalTime;
+// ZORBEL_TODAY fixes the date).
+String bb_app_LocalTime();
+// UTF-8 text to the clipboard (BBGame::CopyText): 0 when handed over.
+int bb_app_CopyText(const char* utf8);
 String bb_app_LoadState();
 int bb_app_SaveState(String state);
 // The host's state lock (BBGame::LockState): held around a read, merge and

@@ -23,6 +23,8 @@
 #include "runtime/runtime.h"
 #include "framework/framework.h"
 #include "host/keys.h"
+#include "game/daily.h"
+#include "game/history.h"
 
 // An optional argument left out (p_SetSize's height, p_SetCol's alpha).
 constexpr float kOmitted = -3717.0f;
@@ -139,9 +141,27 @@ public:
     int m_PossibleCodes;          // codes that fit every feedback of this game so far
     int m_HelpOpen;               // 1 while the how-to-play page is shown
     // The game in progress kept beside the state file (savedgame.cpp).
-    int m_Daily = 0;              // 1 while the game plays the daily code
+    int m_Daily = 0;              // 1 while the game in play (or just over) is the daily
     int m_SavedGameOffered = 0;   // 1 while the title menu offers "Continue"
     int m_MenuFocus = 0;          // title menu keys: 1 on "Continue", 0 on the difficulties
+
+    // Statistics, the daily code and the difficulty last played
+    // (records.cpp keeps their files, stats.cpp draws their pages).
+    int m_StatsOpen = 0;          // 1 while the statistics page is shown
+    int m_DailyOpen = 0;          // 1 while the page of today's daily result is shown
+    int m_DailyNext = 0;          // 1: the game about to start is the daily
+    int m_GameRecorded = 0;       // 1 once the game over is in the history
+    int m_CopiedTimer = 0;        // updates the note on the last copy still shows
+    int m_CopyFailed = 0;         // 1 when the last copy found no clipboard
+    zorbel::Date m_DailyDate;     // the date of the daily in play
+    zorbel::History m_History;    // every finished game, in order
+    zorbel::Statistics m_Stats;   // the figures of m_History
+    zorbel::DailyResult m_DailyResult;  // the last daily finished
+    int m_DailyResultValid = 0;   // 1 when m_DailyResult holds one
+    float m_CopyRect[4] = {0, 0, 0, 0};  // the daily page's copy button: left, top, right, bottom
+    // 1 while the title menu reads its movement keys: S and D are its
+    // statistics and daily keys there, not down and right.
+    int m_MenuLetters = 0;
 
     // Images and fonts loaded so far (assets.cpp): a new one can change the
     // picture while the records stay the same.
@@ -259,6 +279,18 @@ public:
     int p_UndoPeg();          // controls.cpp: takes the last peg of an incomplete row back
     int p_Help();             // help.cpp: the how-to-play page, drawn over everything
     int p_HelpInput();        // help.cpp: opening by F1 and closing the page
+    void p_LoadRecords();     // records.cpp: today, settings, history and daily result at start
+    void p_SaveSettings();    // records.cpp: the difficulty of the game starting
+    void p_RecordGameOver();  // records.cpp: the finished game into the history (and daily result)
+    zorbel::Date p_Today();   // records.cpp: the local date now
+    int p_DailyDoneToday();   // records.cpp: 1 when today's daily is finished
+    void p_CopyShare();       // records.cpp: the share text of the last daily to the clipboard
+    zorbel::Date p_DateOfDailyCode();  // records.cpp: the day (today or yesterday) whose daily m_Code is
+    int p_TextButton(float x, float y, float w, float h, String text, float size);  // stats.cpp
+    int p_Stats();            // stats.cpp: the statistics page, drawn over everything
+    int p_DailyPage();        // stats.cpp: today's daily result and its share text
+    int p_PageInput();        // stats.cpp: the keys that open and close these pages
+    void p_OpenDaily();       // menus.cpp: today's daily, or its result once played
 };
 
 // Game globals (globals.cpp sets them in bbInit).

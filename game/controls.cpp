@@ -77,6 +77,7 @@ int c_MyApp::p_PlayKey(int key) {
     }
     if (bb_Zorbel_iCadeControls == 0) {
         for (int code : vk->letters) {
+            if (m_MenuLetters != 0 && (code == 'S' || code == 'D')) continue;
             if (code && p_KeyShown(code)) return 1;
         }
     }
@@ -405,6 +406,16 @@ int c_MyApp::p_LoadGame() {
         m_Feedback[n] = 0;
         m_Guesses[n] = 0;
     }
+    // The daily is played at medium difficulty; the difficulty of every game
+    // is the one the title menu opens on next time.
+    m_Daily = m_DailyNext;
+    m_DailyNext = 0;
+    m_GameRecorded = 0;
+    if (m_Daily != 0) {
+        m_Difficulty = 2;
+        m_DailyDate = p_Today();
+    }
+    p_SaveSettings();
     return 0;
 }
 

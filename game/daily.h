@@ -62,6 +62,31 @@ extern const char* const kShareMiss;
 // The whole share text, lines ended by "\n" except the last.
 std::string ShareText(const Date& d, bool won, const std::vector<RowFeedback>& rows);
 
+// "YYYY-MM-DD" (the date as IsoDate writes it, and a valid one) to a date.
+bool ParseIsoDate(const char* begin, const char* end, Date* out);
+
+// The 32-bit FNV-1a hash of the bytes: the check of the game's own lines.
+uint32_t TextCheck(const char* begin, const char* end);
+
+// How a date's daily went, kept until the next day's so that each daily is
+// played once. Its text is one line:
+//
+//   2026-12-13|1|2:1:1 3:1:0 4:0:0|1a2b3c4d
+//
+// the date, 1 for solved (0 for a loss or a daily given up), each judged
+// row's exact, kind and miss counts (each row's adding up to 4; a solved
+// daily ends on 4:0:0, and only there), and the check: eight lower-case hex
+// digits of TextCheck over everything before the last "|".
+struct DailyResult {
+    Date date;
+    bool won = false;
+    std::vector<RowFeedback> rows;
+};
+std::string DailyResultText(const DailyResult& r);
+// False (and *out untouched) when the text, its check or any field does not
+// hold. One end of line after it is allowed.
+bool ParseDailyResult(const std::string& text, DailyResult* out);
+
 }  // namespace zorbel
 
 #endif

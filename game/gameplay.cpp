@@ -254,6 +254,11 @@ int c_MyApp::p_Game() {
             }
         }
         for (int n = 0; n < 4; ++n) m_Code[n] = p_Rand(1, 9);
+        if (m_Daily != 0) {
+            int daily[4];
+            zorbel::DailyCode(m_DailyDate, daily);
+            for (int n = 0; n < 4; ++n) m_Code[n] = daily[n];
+        }
         m_Row = 0;
         m_Phase = 1;
         m_PegsPlaced = 0;

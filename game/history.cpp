@@ -8,15 +8,6 @@ namespace zorbel {
 
 namespace {
 
-uint32_t Fnv1a(const char* begin, const char* end) {
-    uint32_t h = 2166136261u;
-    for (const char* p = begin; p != end; ++p) {
-        h ^= static_cast<unsigned char>(*p);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 // Reads exactly `digits` decimal digits.
 bool Fixed(const char*& p, const char* end, int digits, int* out) {
     if (end - p < digits) return false;
@@ -56,7 +47,7 @@ std::string HistoryLine(const FinishedGame& g) {
                           g.date.month % 100, g.date.day % 100, g.hour % 100, g.minute % 100, g.second % 100,
                           g.difficulty, g.daily ? 1 : 0, g.rows, g.won ? 1 : 0, g.score);
     if (n < 0 || n >= int(sizeof buf) - 10) return std::string();
-    std::snprintf(buf + n, sizeof buf - size_t(n), "|%08x", Fnv1a(buf, buf + n));
+    std::snprintf(buf + n, sizeof buf - size_t(n), "|%08x", TextCheck(buf, buf + n));
     return buf;
 }
 
@@ -70,7 +61,7 @@ bool ParseHistoryLine(const char* begin, const char* end, FinishedGame* out) {
         stored = stored << 4 | uint32_t(v);
     }
     const char* fieldsEnd = end - 9;
-    if (Fnv1a(begin, fieldsEnd) != stored) return false;
+    if (TextCheck(begin, fieldsEnd) != stored) return false;
 
     FinishedGame g;
     int daily = 0, won = 0;
@@ -158,6 +149,25 @@ Statistics ComputeStatistics(const History& history, const Date& today) {
     if (!solvedDays.empty() && solvedDays.back() >= todayNumber - 1 && solvedDays.back() <= todayNumber)
         s.dailyCurrentStreak = run;
     return s;
+}
+
+int SettingsDifficulty(const std::string& text, int fallback) {
+    int found = fallback;
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t nl = text.find('\n', p);
+        if (nl == std::string::npos) nl = text.size();
+        std::string line = text.substr(p, nl - p);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() == 12 && line.compare(0, 11, "difficulty=") == 0 && line[11] >= '1' && line[11] <= '3')
+            found = line[11] - '0';
+        p = nl + 1;
+    }
+    return found;
+}
+
+std::string SettingsText(int difficulty) {
+    return "difficulty=" + std::to_string(difficulty >= 1 && difficulty <= 3 ? difficulty : 2) + "\n";
 }
 
 }  // namespace zorbel

@@ -81,6 +81,13 @@ struct Statistics {
 
 Statistics ComputeStatistics(const History& history, const Date& today);
 
+// The settings file: "key=value" lines. The one key the game keeps there is
+// "difficulty", the difficulty last played (1 to 3); lines it does not know
+// are passed over. SettingsDifficulty gives `fallback` where the text has no
+// valid difficulty.
+int SettingsDifficulty(const std::string& text, int fallback);
+std::string SettingsText(int difficulty);
+
 }  // namespace zorbel
 
 #endif

@@ -55,6 +55,8 @@ int zorbel_KeepGameInProgress(c_MyApp* app);
 void zorbel_LookForSavedGame(c_MyApp* app);
 // The offered game, exactly as it was left, becomes the game on screen.
 void zorbel_ContinueSavedGame(c_MyApp* app);
+// Whether the offered game is a daily (the daily button continues it).
+bool zorbel_SavedGameIsDaily(c_MyApp* app);
 // The offer ends and the file goes: a new game replaces it, or the game
 // was finished or quit.
 void zorbel_ForgetSavedGame(c_MyApp* app);

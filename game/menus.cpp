@@ -5,6 +5,7 @@
 #include "game/internal.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -147,6 +148,8 @@ int c_MyApp::p_Menu() {
     }
     p_ResetDraw();
 
+    // S and D are the statistics and daily keys here, not directions.
+    m_MenuLetters = 1;
     // "Continue" while a game from before is kept: the button, and the keys'
     // focus ring when they are on it.
     if (m_SavedGameOffered) {
@@ -201,7 +204,8 @@ int c_MyApp::p_Menu() {
         }
     }
 
-    // Keys: up/left and down/right move the difficulty, action keys start.
+    // Keys: up/left and down/right move the difficulty (S and D excepted:
+    // below they open the statistics and the daily), action keys start.
     if (m_KeyLatch == 0 && m_CreditsOpen == 0 && (p_PlayKey(VirtualKey::Up) || p_PlayKey(VirtualKey::Left))) {
         if (m_Difficulty > 1) {
             m_Difficulty -= 1;
@@ -215,6 +219,24 @@ int c_MyApp::p_Menu() {
             m_KeyLatch = 1;
             p_PlaySFX(98, 1.2f, 0.5f, 0);
         }
+    }
+    m_MenuLetters = 0;
+    // While the game over of a daily still shows, C copies its share text
+    // instead of starting a game.
+    const bool letters = bb_Zorbel_iCadeControls == 0;
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && letters && m_GameOverTimer > 0 && m_Daily != 0 &&
+        m_DailyResultValid != 0 && p_KeyShown('C')) {
+        m_KeyLatch = 1;
+        p_CopyShare();
+    }
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && letters && p_KeyShown('S')) {
+        m_KeyLatch = 1;
+        m_StatsOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0);
+    }
+    if (m_KeyLatch == 0 && m_CreditsOpen == 0 && letters && p_KeyShown('D')) {
+        m_KeyLatch = 1;
+        p_OpenDaily();
     }
     if (m_KeyLatch == 0 && m_CreditsOpen == 0) {
         bool action = false;
@@ -275,8 +297,85 @@ int c_MyApp::p_Menu() {
         m_HelpOpen = 1;
         p_PlaySFX(98, 1.2f, 0.5f, 0);
     }
+
+    // Statistics (a bar chart) and the daily (a star, with today's result
+    // beside it once it is played): in landscape above the sound button, in
+    // portrait in the top left corner.
+    float statsX, statsY, dailyX, dailyY;
+    if (m_Landscape) {
+        statsX = dailyX = 32 + 4 * s;
+        statsY = 0.5f * h - 130;
+        dailyY = 0.5f * h - 70;
+    } else {
+        statsX = 32;
+        dailyX = 88;
+        statsY = dailyY = 32 + 4 * s;
+    }
+    p_ResetDraw();
+    p_SetCol(0, 0, 0, 0.4f);
+    p_Rect(statsX - 22, statsY - 22, 44, 44);
+    p_SetCol(100, 200, 255, 1);
+    p_Rect(statsX - 16, statsY + 14, 32, 3);
+    p_Rect(statsX - 14, statsY - 2, 7, 16);
+    p_Rect(statsX - 4, statsY - 14, 7, 28);
+    p_SetCol(255, 200, 100, 1);
+    p_Rect(statsX + 6, statsY + 4, 7, 10);
+    bool statsHit = false, dailyHit = false;
+    for (int i = 0; i <= 9; ++i) {
+        const float tx = static_cast<float>(m_TouchX[i]), ty = static_cast<float>(m_TouchY[i]);
+        if (m_TouchDown[i] == 0) continue;
+        if (tx > statsX - 24 && tx < statsX + 24 && ty > statsY - 24 && ty < statsY + 24) statsHit = true;
+        if (tx > dailyX - 24 && tx < dailyX + 24 && ty > dailyY - 24 && ty < dailyY + 24) dailyHit = true;
+    }
+    p_ResetDraw();
+    p_SetSize(1.5f);
+    p_SetCol(255, 220, 120, 1);
+    p_DrawImg(97, dailyX, dailyY, 8);
+    p_SetSize(1);
+    p_SetCol(255, 255, 255, 1);
+    if (p_DailyDoneToday()) {
+        const std::string result =
+            (m_DailyResult.won ? std::to_string(m_DailyResult.rows.size()) : std::string("X")) + "/" +
+            std::to_string(zorbel::kDailyRows);
+        p_Text(dailyX + 28, dailyY, String(result.c_str()), 0, 1);
+    } else {
+        p_Text(dailyX + 28, dailyY, String("Daily"), 0, 1);
+    }
+    const bool usable = m_Touching > 0 && m_TouchLatch == 0 && m_CreditsOpen == 0 && m_HelpOpen == 0;
+    if (statsHit && usable) {
+        m_TouchLatch = 1;
+        m_StatsOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0);
+    }
+    if (dailyHit && usable) {
+        m_TouchLatch = 1;
+        p_OpenDaily();
+    }
     p_ResetDraw();
     return 0;
+}
+
+// The daily button or D: today's result once it is played, else today's
+// daily as a new game at medium difficulty.
+void c_MyApp::p_OpenDaily() {
+    if (zorbel_SavedGameIsDaily(this)) {
+        m_TouchLatch = 1;
+        m_KeyLatch = 1;
+        p_PlaySFX(98, 1, 0.5f, 0);
+        zorbel_ContinueSavedGame(this);
+        return;
+    }
+    if (p_DailyDoneToday()) {
+        m_DailyOpen = 1;
+        p_PlaySFX(98, 1.2f, 0.5f, 0);
+        return;
+    }
+    m_DailyNext = 1;
+    m_Difficulty = 2;
+    m_Mode = 11;
+    m_TouchLatch = 1;
+    m_KeyLatch = 1;
+    p_PlaySFX(98, 1, 0.5f, 0);
 }
 
 int c_MyApp::p_GameOver() {
@@ -308,6 +407,33 @@ int c_MyApp::p_GameOver() {
             p_SetSize(2);
             p_SetCol(100, 255, 100, 1);
             p_Text(0.5f * w, h - b / 1.5f, String("New Highscore\\n           ") + rank, 0.5f, 2);
+        }
+        // The statistics (S) and, after a daily, its share text (C), one
+        // press away while the game over shows over the board.
+        if (m_Mode == 10) {
+            const bool share = m_Daily != 0 && m_DailyResultValid != 0;
+            const float statsX = share ? 0.3f * w : 0.5f * w;
+            const bool usable = m_Touching > 0 && m_TouchLatch == 0 && m_StatsOpen == 0;
+            if (p_TextButton(statsX, 0.5f * h, 17 * 7 * 1.5f, 22, String("Statistics (S)"), 1.5f) && usable) {
+                m_TouchLatch = 1;
+                m_StatsOpen = 1;
+                p_PlaySFX(98, 1.2f, 0.5f, 0);
+            }
+            if (share && p_TextButton(0.7f * w, 0.5f * h, 12 * 7 * 1.5f, 22, String("Share (C)"), 1.5f) && usable) {
+                m_TouchLatch = 1;
+                p_CopyShare();
+            }
+            // The board's pad has seen the same press (S is also a direction
+            // there), so the press taking its turn is read, not the latch.
+            const int fresh = bb_Zorbel_iCadeControls == 0 && m_StatsOpen == 0 ? p_FreshKey() : 0;
+            if (fresh == 'S') {
+                m_KeyLatch = 1;
+                m_StatsOpen = 1;
+                p_PlaySFX(98, 1.2f, 0.5f, 0);
+            } else if (fresh == 'C' && share) {
+                m_KeyLatch = 1;
+                p_CopyShare();
+            }
         }
     }
     if (m_Mode >= 10) {

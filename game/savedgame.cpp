@@ -276,7 +276,13 @@ void zorbel_ContinueSavedGame(c_MyApp* app) {
     app->m_StripScroll = g.scroll;
     app->m_StripSlide = 0;
     app->m_PossibleCodes = bb_Zorbel_CountPossible(app->m_Guesses.Data(), app->m_Feedback.Data(), g.rows);
+    // A daily goes on as the daily of the day it began (today or, past
+    // midnight, yesterday); its end is written down like any game's.
+    app->m_GameRecorded = 0;
+    if (app->m_Daily) app->m_DailyDate = app->p_DateOfDailyCode();
 }
+
+bool zorbel_SavedGameIsDaily(c_MyApp* app) { return app->m_SavedGameOffered != 0 && gOffered.daily; }
 
 void zorbel_ForgetSavedGame(c_MyApp* app) {
     app->m_SavedGameOffered = 0;

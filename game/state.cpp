@@ -85,6 +85,7 @@ int c_MyApp::p_OnCreate() {
     m_Settings[5] = 1;
     for (int n = 0; n <= 30; ++n) m_Scores[n] = 0;
     p_Load();
+    p_LoadRecords();
     zorbel_LookForSavedGame(this);
     m_Settings[5] = zorbel_SoundSetting(m_Settings[5]);
     for (int n = 0; n <= 32; ++n) m_ChanMap[n] = n;
@@ -202,8 +203,10 @@ int c_MyApp::p_OnUpdate() {
         m_KeyLatch = 1;
         m_TouchLatch = 1;
     }
-    // The how-to-play page, while open, takes every press itself.
+    // The how-to-play, statistics and daily pages, while open, take every
+    // press themselves.
     p_HelpInput();
+    p_PageInput();
     // 13. Screens, once everything is loaded.
     if (m_LoadStep == 0) {
         switch (m_Mode) {
@@ -229,7 +232,21 @@ int c_MyApp::p_OnUpdate() {
         if (m_Mode == 1 && (m_CreditsOpen == 1 || m_CreditsSlide > 0)) p_CreditBox();
         if (m_CreditsOpen == 1 && m_CreditsSlide < 30) m_CreditsSlide += 1;
         if (m_CreditsOpen == 0 && m_CreditsSlide > 0) m_CreditsSlide -= 1;
+        if (m_Mode == 10 && m_GameOverFlag > 0 && m_GameRecorded == 0) p_RecordGameOver();
         if (m_HelpOpen == 1) p_Help();
+        p_Stats();
+        p_DailyPage();
+        if (m_CopiedTimer > 0) {
+            m_CopiedTimer -= 1;
+            if (m_DailyOpen == 0) {
+                p_ResetDraw();
+                p_SetSize(2);
+                p_SetCol(100, 255, 100, 1);
+                p_Text(0.5f * bb_Zorbel_jscrw, 0.5f * bb_Zorbel_jscrh - 40,
+                       String(m_CopyFailed != 0 ? "No clipboard here" : "Copied"), 1, 1);
+                p_ResetDraw();
+            }
+        }
     }
     if (freshKey && m_KeyLatch == 0) m_KeyLatch = keptKeyLatch;
     if (freshFinger && m_TouchLatch == 0) m_TouchLatch = keptTouchLatch;

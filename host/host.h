@@ -105,6 +105,18 @@ public:
     // A whole text file (byte-order marks honoured), or the empty string.
     virtual String LoadString(String path);
 
+    // The local date and time as "YYYY-MM-DD HH:MM:SS", from the system's
+    // clock in the local time zone. ZORBEL_TODAY in the environment, when it
+    // holds a date written "YYYY-MM-DD", stands for the date (tests fix the
+    // day with it); the time of day still comes from the clock.
+    virtual String LocalTime();
+    // Hands a text to the platform's clipboard (the browser may offer its
+    // share sheet instead). The text is UTF-8 bytes, ended by a zero byte:
+    // the runtime's strings do not keep characters beyond U+FFFF, which a
+    // copied text may hold. 0 when handed over, -1 when the platform has no
+    // clipboard here.
+    virtual int CopyText(const char* utf8);
+
     // false here; a backend reads the joystick.
     virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                               Array<bool> buttons);

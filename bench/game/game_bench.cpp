@@ -1,7 +1,8 @@
 // Frame cost of the game: one update (the screen routines fill the display
 // list) plus one render (the list replayed through the framework into the
 // graphics device), with the GL recorder standing in for the driver. Each
-// benchmark reports the draw calls and display-list records per frame.
+// benchmark reports the draw calls and display-list records per frame. The
+// statistics page's frame also works out the figures of 100,000 games.
 //
 // The game runs in a temporary folder with a link to the generated data
 // folder; sound goes to OpenAL Soft's wave backend.
@@ -134,14 +135,46 @@ void KeepPauseMenu(c_MyApp* app) {
     app->m_PauseSel = 1;
 }
 
+// The statistics page opening over a history of 100,000 games (kept in
+// memory; the game reads its file once at start): every difficulty's
+// figures worked out again from the whole history, then the frame that
+// shows them. Goal: one frame's budget, 16.7 ms.
+void OpenStatisticsOf100000Games(c_MyApp* app) {
+    if (app->m_History.games.size() != 100000) {
+        KeepFullBoard(app);
+        app->m_Mode = 1;
+        app->m_GameOverFlag = 0;
+        app->m_GameOverTimer = 0;
+        app->m_History.games.clear();
+        for (int i = 0; i < 100000; ++i) {
+            zorbel::FinishedGame g;
+            g.date = zorbel::FromDayNumber(20000 + i / 5);
+            g.difficulty = 1 + i % 3;
+            g.daily = g.difficulty == 2 && i % 5 == 1;
+            const int rows = zorbel::RowsOfDifficulty(g.difficulty);
+            g.won = i % 4 != 3;
+            g.rows = g.won ? 1 + (i * 11) % rows : rows;
+            g.score = g.won ? (rows + 1 - g.rows) * (rows + 1 - g.rows) : 0;
+            app->m_History.games.push_back(g);
+        }
+    }
+    app->m_Stats = zorbel::ComputeStatistics(app->m_History, zorbel::Date{2026, 12, 13});
+    app->m_StatsOpen = 1;
+}
+
 void BM_FrameLoadingScreen(benchmark::State& state) { Run(state, &KeepLoading); }
 void BM_FrameFullBoard(benchmark::State& state) { Run(state, &KeepFullBoard); }
 void BM_FramePauseMenu(benchmark::State& state) { Run(state, &KeepPauseMenu); }
+void BM_FrameStatisticsOf100000Games(benchmark::State& state) {
+    Run(state, &OpenStatisticsOf100000Games);
+    state.counters["goal_ms"] = 16.7;
+}
 
 }  // namespace
 
 BENCHMARK(BM_FrameLoadingScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameFullBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FramePauseMenu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStatisticsOf100000Games)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

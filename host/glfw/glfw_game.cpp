@@ -230,6 +230,15 @@ String BBDesktopHost::PathToFilePath(String path) { return bb_host_LocalFilePath
 
 bool BBDesktopHost::TakeRedrawRequest() { return _hostWindow && _hostWindow->TakeExposed(); }
 
+// The window system's clipboard, as UTF-8; the window keeps offering the
+// text to other programs while it is open.
+int BBDesktopHost::CopyText(const char* utf8) {
+    BBGlfwWindow* window = dynamic_cast<BBGlfwWindow*>(_hostWindow);
+    if (!window || !window->Handle() || !utf8) return -1;
+    glfwSetClipboardString(window->Handle(), utf8);
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 // Input
 

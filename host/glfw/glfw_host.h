@@ -82,6 +82,8 @@ public:
     String PathToFilePath(String path) override;
     // The host window's TakeExposed.
     bool TakeRedrawRequest() override;
+    // The window system's clipboard (glfwSetClipboardString).
+    int CopyText(const char* utf8) override;
 
     // The main loop; returns when the window is no longer open.
     virtual void Run();

@@ -252,6 +252,59 @@ bool CreateContext() {
 
 }  // namespace
 
+// The page's date, time and clipboard. The browser's clock in its local
+// time zone; "today" in the page's address ("?today=2026-12-13"), where
+// tests fix the day, stands for the date.
+EM_JS(int, page_local_time, (char* out, int size), {
+    var d = new Date();
+    var two = function(n) { return (n < 10 ? "0" : "") + n; };
+    var date = ("000" + d.getFullYear()).slice(-4) + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate());
+    try {
+        var fixed = new URLSearchParams(window.location.search).get("today");
+        if (fixed && /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/.test(fixed)) date = fixed;
+    } catch (e) {
+    }
+    stringToUTF8(date + " " + two(d.getHours()) + ":" + two(d.getMinutes()) + ":" + two(d.getSeconds()), out, size);
+    return 0;
+});
+
+// The share sheet where the browser offers one, else the clipboard; the
+// page's hook Module.onTextCopied(text) hears of each hand-over.
+EM_JS(int, page_copy_text, (const char* utf8), {
+    var text = UTF8ToString(utf8);
+    var told = function() { if (Module.onTextCopied) Module.onTextCopied(text); };
+    try {
+        if (navigator.share && !Module.noShareSheet) {
+            navigator.share({ text: text }).then(told, function() {});
+            return 0;
+        }
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            navigator.clipboard.writeText(text).then(told, function(e) {
+                console.warn("Zorbel: the clipboard refused the text: " + e);
+            });
+            return 0;
+        }
+    } catch (e) {
+        console.warn("Zorbel: no clipboard: " + e);
+    }
+    return -1;
+});
+
+namespace {
+
+// The browser host with the page's date and clipboard.
+class BBPageGame : public BBWebGame {
+public:
+    String LocalTime() override {
+        char buf[32] = {0};
+        page_local_time(buf, sizeof buf);
+        return String(buf);
+    }
+    int CopyText(const char* utf8) override { return utf8 ? page_copy_text(utf8) : -1; }
+};
+
+}  // namespace
+
 int bb_host_main(int argc, const char** argv) {
     if (!CreateContext()) {
         std::printf("WebGL context creation failed\n");
@@ -261,7 +314,7 @@ int bb_host_main(int argc, const char** argv) {
     }
     gWindow = new BBWebWindow();
     gWindow->FitCanvas();
-    BBWebGame* game = new BBWebGame();
+    BBWebGame* game = new BBPageGame();
     game->SetHostWindow(gWindow);
     game->_onStateSaved = NoteStateSaved;
     try {

@@ -4,6 +4,7 @@
 // and FNV-1a checks with a calculator), not read from the code.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -191,3 +192,79 @@ TEST(Statistics, DailyStreakRunsAcrossTheYearAndRoundingIsToTheNearest) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DailyResultCase {
+    const char* text;
+    bool valid;
+};
+
+// Checks worked out apart from the game (FNV-1a of the fields).
+const DailyResultCase kDailyResults[] = {
+    {"2026-12-13|1|0:0:4 4:0:0|79bb281f", true},
+    {"2026-12-13|1|0:0:4 4:0:0|79bb281f\n", true},
+    {"2026-12-14|0|0:1:3 2:2:0 1:0:3|1b184595", true},
+    {"2026-12-13|1|0:0:4 4:0:0|79bb2820", false},  // check off by one
+    {"2026-12-13|1|0:0:4 4:0:0", false},           // no check
+    {"2026-12-13|1|0:0:4 4:0:0|79BB281F", false},  // check in capitals
+    {"", false},
+};
+
+}  // namespace
+
+TEST(DailyResult, TextsAreCheckedAndRoundTrip) {
+    for (const DailyResultCase& c : kDailyResults) {
+        SCOPED_TRACE(c.text);
+        zorbel::DailyResult r;
+        EXPECT_EQ(zorbel::ParseDailyResult(c.text, &r), c.valid);
+    }
+    zorbel::DailyResult r;
+    ASSERT_TRUE(zorbel::ParseDailyResult("2026-12-14|0|0:1:3 2:2:0 1:0:3|1b184595", &r));
+    EXPECT_EQ(r.date, (Date{2026, 12, 14}));
+    EXPECT_FALSE(r.won);
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[1].exact, 2);
+    EXPECT_EQ(r.rows[1].kind, 2);
+    EXPECT_EQ(r.rows[2].miss, 3);
+    EXPECT_EQ(zorbel::DailyResultText(r), "2026-12-14|0|0:1:3 2:2:0 1:0:3|1b184595");
+}
+
+// Rows that cannot be: the check is right for each text, the fields not.
+TEST(DailyResult, ImpossibleRowsAreRefused) {
+    auto withCheck = [](const std::string& fields) {
+        char check[16];
+        std::snprintf(check, sizeof check, "|%08x", zorbel::TextCheck(fields.data(), fields.data() + fields.size()));
+        return fields + check;
+    };
+    const char* const kImpossible[] = {
+        "2026-12-13|1|0:0:4 3:0:1",    // solved, but the last row is not 4:0:0
+        "2026-12-13|0|4:0:0",          // a 4:0:0 row in a loss
+        "2026-12-13|1|4:0:0 4:0:0",    // a 4:0:0 row before the last
+        "2026-12-13|0|1:1:1",          // a row of three pegs
+        "2026-12-13|1|",               // solved with no row
+        "2026-02-30|0|0:0:4",          // no such date
+        "2026-12-13|2|0:0:4",          // neither won nor lost
+        "2026-12-13|0|0:0:4 ",         // a trailing space
+        "2026-12-13|0|0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4 0:0:4",  // 13 rows
+    };
+    for (const char* fields : kImpossible) {
+        SCOPED_TRACE(fields);
+        zorbel::DailyResult r;
+        EXPECT_FALSE(zorbel::ParseDailyResult(withCheck(fields), &r));
+    }
+    zorbel::DailyResult r;
+    EXPECT_TRUE(zorbel::ParseDailyResult(withCheck("2026-12-13|0|"), &r)) << "a daily given up before its first row";
+    EXPECT_TRUE(r.rows.empty());
+}
+
+TEST(Settings, DifficultyLineAndFallback) {
+    EXPECT_EQ(zorbel::SettingsDifficulty("difficulty=3\n", 2), 3);
+    EXPECT_EQ(zorbel::SettingsDifficulty("sound=1\r\ndifficulty=1\r\n", 2), 1);
+    EXPECT_EQ(zorbel::SettingsDifficulty("difficulty=4\n", 2), 2);
+    EXPECT_EQ(zorbel::SettingsDifficulty("difficulty=33\n", 2), 2);
+    EXPECT_EQ(zorbel::SettingsDifficulty(" difficulty=3\n", 1), 1);
+    EXPECT_EQ(zorbel::SettingsDifficulty("", 2), 2);
+    EXPECT_EQ(zorbel::SettingsText(3), "difficulty=3\n");
+    EXPECT_EQ(zorbel::SettingsText(0), "difficulty=2\n");
+}

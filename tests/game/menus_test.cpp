@@ -78,6 +78,32 @@ TEST(Menu, KeysMoveTheDifficultyOncePerPressWithinOneToThree) {
     }
 }
 
+// On the title menu W and A move like up and left, while S and D open the
+// statistics and the daily instead of moving down and right; the arrows
+// still move.
+TEST(Menu, LettersSAndDOpenTheirPagesInsteadOfMoving) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    ASSERT_EQ(app->m_Difficulty, 2);
+    d.Tap('A');
+    EXPECT_EQ(app->m_Difficulty, 1);
+    d.Tap('S');
+    EXPECT_EQ(app->m_Difficulty, 1) << "S does not move down";
+    EXPECT_EQ(app->m_StatsOpen, 1);
+    d.Tap(kEscape);
+    ASSERT_EQ(app->m_StatsOpen, 0);
+    d.Tap(kDown);
+    EXPECT_EQ(app->m_Difficulty, 2);
+    d.Tap('W');
+    EXPECT_EQ(app->m_Difficulty, 1);
+    d.Tap('D');
+    d.Frame(2);
+    EXPECT_EQ(app->m_Mode, 10) << "D starts the daily";
+    EXPECT_EQ(app->m_Daily, 1);
+    EXPECT_EQ(app->m_Difficulty, 2) << "the daily is played at medium";
+}
+
 TEST(Menu, ActionKeyStartsTheSelectedDifficulty) {
     GameDriver d;
     ToMenu(d);
