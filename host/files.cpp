@@ -139,6 +139,9 @@ namespace {
 
 // No state text comes near this; anything larger is not a state file.
 const off_t kMaxStateBytes = 1 << 20;
+// Files beside it may be larger: the history of finished games grows by a
+// line a game (16 MiB is some 400,000 games).
+const off_t kMaxSideFileBytes = 16 << 20;
 
 const char kTempPrefix[] = ".gorvanstate.unfinished-save.";
 const char kDamagedName[] = ".gorvanstate.damaged";
@@ -652,9 +655,9 @@ String BBGame::LoadSideFile(String name) {
             why = std::strerror(errno);
         } else if (!S_ISREG(st.st_mode)) {
             why = "it is not a regular file";
-        } else if (st.st_size > kMaxStateBytes || !ReadAll(fd, &bytes, kMaxStateBytes)) {
-            why = st.st_size > kMaxStateBytes || errno == EFBIG ? "it is too large to be a file of the game"
-                                                               : std::strerror(errno);
+        } else if (st.st_size > kMaxSideFileBytes || !ReadAll(fd, &bytes, kMaxSideFileBytes)) {
+            why = st.st_size > kMaxSideFileBytes || errno == EFBIG ? "it is too large to be a file of the game"
+                                                                  : std::strerror(errno);
         }
         ::close(fd);
     }
@@ -790,7 +793,7 @@ int BBGame::AppendSideFile(String name, String line) {
     const char* refused = nullptr;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         refused = "it is not a regular file";
-    } else if (st.st_size + off_t(bytes.size()) + 2 > kMaxStateBytes) {
+    } else if (st.st_size + off_t(bytes.size()) + 2 > kMaxSideFileBytes) {
         refused = "it would grow too large to be a file of the game; the line is not added";
     }
     if (refused) {

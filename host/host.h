@@ -83,8 +83,8 @@ public:
     // the state file's promises. A name that is not plain is refused and
     // said once on standard error; each call then does nothing (-1 or "").
     // The text, or "" when the file is absent, or when it is not a readable
-    // regular file of at most 1 MiB (said once; saves and appends then leave
-    // it alone).
+    // regular file of at most 16 MiB in the desktop's files (1 MiB in the
+    // browser's storage; said once; saves and appends then leave it alone).
     virtual String LoadSideFile(String name);
     // Replaces the file's text as SaveState does (temporary file, rename,
     // under the state lock, never over a file that could not be read) and
@@ -99,7 +99,7 @@ public:
     // bytes written in one call, after a line end of their own when the
     // file's last line lacks one (an append cut short). Refused (-1, said
     // once) for a line holding a line end, for a file that could not be read
-    // and for a file that would grow past 1 MiB; -2 when the write fell
+    // and for a file that would grow past that size; -2 when the write fell
     // short. 0 when the line is in the file.
     virtual int AppendSideFile(String name, String line);
     // A whole text file (byte-order marks honoured), or the empty string.

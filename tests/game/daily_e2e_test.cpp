@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/real_program.h"
 #include "tests/game/x11_probe.h"
 #include "tests/scratch.h"
 
@@ -18,15 +19,6 @@ namespace {
 
 using zprobe::Picture;
 using zprobe::WaitFor;
-
-int Px(float virtualPixels) { return static_cast<int>(virtualPixels * 4.0f / 3.0f + 0.5f); }
-
-bool ShowsMenu(const Picture& p) {
-    return p.Near(Px(3), Px(3), {0, 0, 80}, 6) && p.Near(Px(224), Px(235), {0, 0, 48}, 8);
-}
-
-// The game screen: the history strip's colour at its left end.
-bool ShowsGame(const Picture& p) { return p.Near(Px(8), Px(262), {140, 140, 100}, 8); }
 
 const char kMiss[] = "\xE2\xAC\x9C";         // white square
 const char kExact[] = "\xF0\x9F\x9F\xA9";    // green square
@@ -42,20 +34,16 @@ std::string Clipboard() {
     return text;
 }
 
-class DailyEndToEnd : public ::testing::Test {
+class DailyEndToEnd : public RealProgramTest {
 protected:
     // Starts the game on the given day and waits for its title menu.
-    std::unique_ptr<zprobe::Process> Start(zprobe::Screen& screen, const std::string& today, unsigned long* win) {
-        const std::string conf = folder_.WriteWaveConfig(folder_.File("sound.wav"));
-        auto game = std::make_unique<zprobe::Process>(
-            ZORBEL_EXE, folder_.Path(), std::vector<std::string>{"ALSOFT_CONF=" + conf, "ZORBEL_TODAY=" + today},
-            scratch::File("daily-" + today + ".txt"));
-        *win = screen.FindWindow(game->Pid(), 30);
-        EXPECT_NE(*win, 0ul) << game->Output();
-        if (!*win) return game;
-        screen.Move(*win, 0, 0);
-        EXPECT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen.Grab(*win)); })) << "no menu: " << game->Output();
-        return game;
+    void Start(const std::string& today) {
+        zprobe::Started started = zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, "daily-" + today, 0,
+                                                       {"ZORBEL_TODAY=" + today}, scratch::File("daily-" + today + ".txt"));
+        game_ = std::move(started.process);
+        win_ = started.window;
+        ASSERT_NE(win_, 0ul) << game_->Output();
+        ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(screen_.Grab(win_)); })) << "no menu: " << game_->Output();
     }
     // One row by the digit keys, then the wait for its judging and reveal
     // (two seconds of updates).
@@ -69,26 +57,23 @@ protected:
     // D on the title menu, the daily played row by row, the game over, then D
     // (today's result) and C; returns the clipboard's text.
     std::string PlayAndCopy(const std::string& today, const std::vector<std::string>& rows) {
-        zprobe::Screen screen;
-        EXPECT_TRUE(screen.Ok()) << screen.Error();
-        unsigned long win = 0;
-        auto game = Start(screen, today, &win);
-        if (!win) return std::string();
-        EXPECT_TRUE(zprobe::PressUntil(screen, win, "d", [](const Picture& p) { return ShowsGame(p); }, 2))
+        Start(today);
+        if (HasFatalFailure()) return std::string();
+        const unsigned long win = win_;
+        EXPECT_TRUE(zprobe::PressUntil(screen_, win, "d", [](const Picture& p) { return ShowsGame(p); }, 2))
             << "D did not start the daily";
         for (const std::string& row : rows) Row(win, row);
         EXPECT_TRUE(WaitFor(20, [&] { return zprobe::FileSize(folder_.File(".gorvandaily")) > 0; }))
-            << "no daily result: " << game->Output();
-        EXPECT_TRUE(WaitFor(20, [&] { return ShowsMenu(zprobe::Look(screen, win)); })) << "no menu after the daily";
-        EXPECT_TRUE(zprobe::PressUntil(screen, win, "d", [](const Picture& p) { return !ShowsMenu(p); }, 1))
+            << "no daily result: " << game_->Output();
+        EXPECT_TRUE(WaitFor(20, [&] { return ShowsMenu(zprobe::Look(screen_, win)); })) << "no menu after the daily";
+        EXPECT_TRUE(zprobe::PressUntil(screen_, win, "d", [](const Picture& p) { return !ShowsMenu(p); }, 1))
             << "D did not open today's result";
         EXPECT_TRUE(zprobe::PressIn(win, "c", 0.1));
         std::string text;
         WaitFor(5, [&] { return !(text = Clipboard()).empty(); });
-        EXPECT_TRUE(game->Running()) << game->Output();
+        EXPECT_TRUE(game_->Running()) << game_->Output();
         return text;
     }
-    zprobe::GameFolder folder_{ZORBEL_DATA_DIR};
 };
 
 std::string Repeat(const std::string& s, int n) {

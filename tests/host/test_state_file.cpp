@@ -533,14 +533,14 @@ TEST(SideFiles, WhatCannotBeReadIsNeverReplaced) {
     } cases[] = {
         {"mode 000", kNoPermission},
         {"a folder", kFolder},
-        {"2 MiB", kTooLarge},
+        {"17 MiB", kTooLarge},
     };
     const std::string old = "v1\nold game\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Folder f;
         const std::string file = f.At(".gorvangame");
-        std::string big(2 << 20, '5');
+        std::string big(17 << 20, '5');
         switch (c.kind) {
             case kNoPermission: Put(file, old, 0); f.Own(".gorvangame"); break;
             case kFolder: ASSERT_EQ(::mkdir(file.c_str(), 0755), 0); f.Own(".gorvangame"); break;
