@@ -724,6 +724,8 @@ TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
   std::vector<std::string> files;
   for (const SheetCase& c : kSheets)
     for (int s : {1, 2, 4}) files.push_back(scaled(c.name, s).substr(kData.size()));
+  for (const char* n : {"body", "hat", "top", "pants", "shoes"})
+    for (int s : {1, 2, 4}) files.push_back(table_path(scaled(n, s)).substr(kData.size()));
   files.push_back("/vexa_font.png");
   for (const char* n : {"001", "002", "003", "004", "005", "095", "098", "099"})
     files.push_back(std::string("/sfx/") + n + ".wav");
@@ -741,6 +743,15 @@ TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
   ASSERT_EQ(std::system((run + " --repair > /dev/null").c_str()), 0);
   EXPECT_TRUE(slurp(dir + "/pegs.png") == slurp(kData + "/pegs.png"));
   EXPECT_EQ(mtime_ns(dir + "/hat-hd2.png"), hat);
+  // So is a missing frame table.
+  ASSERT_EQ(std::remove((dir + "/hat-hd.frames").c_str()), 0);
+  ASSERT_EQ(std::system((run + " --repair > /dev/null").c_str()), 0);
+  EXPECT_TRUE(slurp(dir + "/hat-hd.frames") == slurp(kData + "/hat-hd.frames"));
+  // A frame table beside a picture written whole (left from an older run)
+  // would make the loader read the whole sheet as packed: a run removes it.
+  { std::ofstream stale(dir + "/pegs.frames"); stale << "zorbel-frames 1\ncell 64 64 0\n"; }
+  ASSERT_EQ(std::system((run + " > /dev/null").c_str()), 0);
+  EXPECT_FALSE(std::ifstream(dir + "/pegs.frames").good());
 }
 
 TEST(Generator, RejectsAMissingOutputFolderArgument) {

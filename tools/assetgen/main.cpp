@@ -254,6 +254,11 @@ int main(int argc, char** argv) {
       total_bytes += j.table_bytes.size();
       manifest += j.table_file + " " + std::to_string(j.table_bytes.size()) + "\n";
       ++files;
+    } else if (j.image) {
+      // A table left beside a picture now written whole would make the
+      // loader read it as packed.
+      std::error_code ec;
+      fs::remove(fs::path(data_dir) / frame_table_name(j.file), ec);
     }
   }
 
