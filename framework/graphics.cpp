@@ -29,9 +29,15 @@ c_Frame* frameOf(c_Image* image, int frame) {
 }
 
 // Draws one frame of an image with its top-left corner at (x, y) in the
-// current coordinate system.
+// current coordinate system. A frame of a packed picture draws its rectangle
+// where it lies inside the frame, and nothing when the rectangle is empty.
 void drawFrame(c_Image* image, c_Frame* f, float x, float y) {
-    if ((image->m_flags & c_Image::WholeSurface) != 0) {
+    if (f->m_w >= 0) {
+        if (f->m_w == 0 || f->m_h == 0) return;
+        bb_graphics_renderDevice->DrawSurface2(image->m_surface, x + static_cast<float>(f->m_offsetX),
+                                               y + static_cast<float>(f->m_offsetY), f->m_x, f->m_y, f->m_w,
+                                               f->m_h);
+    } else if ((image->m_flags & c_Image::WholeSurface) != 0) {
         bb_graphics_renderDevice->DrawSurface(image->m_surface, x, y);
     } else {
         bb_graphics_renderDevice->DrawSurface2(image->m_surface, x, y, f->m_x, f->m_y,

@@ -1,5 +1,8 @@
 #include "framework/image.h"
 
+#include <cstdlib>
+#include <sstream>
+
 #include "framework/graphics.h"
 #include "host/host.h"
 
@@ -30,21 +33,47 @@ int c_Image::p_SetHandle(float x, float y) {
     return 0;
 }
 
+namespace {
+
+// Pads one axis of a packed frame: the frame loses its first and last pixel
+// (the new frame is `size` wide), so its rectangle moves one pixel towards the
+// frame's origin and loses what falls outside.
+void padPacked(int& source, int& offset, int& length, int size) {
+    if (offset < 1) {
+        const int cut = length < 1 - offset ? length : 1 - offset;
+        source += cut;
+        length -= cut;
+        offset = 1;
+    }
+    offset -= 1;
+    if (offset + length > size) length = offset < size ? size - offset : 0;
+}
+
+} // namespace
+
 int c_Image::p_ApplyFlags(int flags) {
     m_flags = flags;
     int count = m_frames.Length();
     if ((m_flags & PadX) != 0) {
-        for (int i = 0; i < count; ++i) m_frames[i]->m_x += 1;
         m_width -= 2;
+        for (int i = 0; i < count; ++i) {
+            c_Frame* f = m_frames[i];
+            if (f->m_w < 0) f->m_x += 1;
+            else padPacked(f->m_x, f->m_offsetX, f->m_w, m_width);
+        }
     }
     if ((m_flags & PadY) != 0) {
-        for (int i = 0; i < count; ++i) m_frames[i]->m_y += 1;
         m_height -= 2;
+        for (int i = 0; i < count; ++i) {
+            c_Frame* f = m_frames[i];
+            if (f->m_w < 0) f->m_y += 1;
+            else padPacked(f->m_y, f->m_offsetY, f->m_h, m_height);
+        }
     }
     if ((m_flags & CentreHandle) != 0) {
         p_SetHandle(static_cast<float>(m_width) * 0.5f, static_cast<float>(m_height) * 0.5f);
     }
-    if (count == 1 && m_frames[0]->m_x == 0 && m_frames[0]->m_y == 0 && m_surface &&
+    if (count == 1 && m_frames[0]->m_w < 0 && m_frames[0]->m_x == 0 && m_frames[0]->m_y == 0 && m_surface &&
         m_width == m_surface->Width() && m_height == m_surface->Height()) {
         m_flags |= WholeSurface;
     }
@@ -97,6 +126,26 @@ c_Image* c_Image::p_Grab(int x, int y, int width, int height, int frameCount, in
     return this;
 }
 
+c_Image* c_Image::p_InitPacked(gxtkSurface* surface, int frameWidth, int frameHeight,
+                               const std::vector<int>& rects, int flags) {
+    const int frameCount = static_cast<int>(rects.size() / 6);
+    gc_assign(m_surface, surface);
+    m_width = frameWidth;
+    m_height = frameHeight;
+    gc_assign(m_frames, Array<c_Frame*>(frameCount));
+    for (int i = 0; i < frameCount; ++i) {
+        const int* r = &rects[6 * static_cast<size_t>(i)];
+        c_Frame* f = (new c_Frame())->m_new(r[2], r[3]);
+        f->m_offsetX = r[0];
+        f->m_offsetY = r[1];
+        f->m_w = r[4];
+        f->m_h = r[5];
+        gc_assign(m_frames[i], f);
+    }
+    p_ApplyFlags(flags);
+    return this;
+}
+
 c_Image* c_Image::p_GrabImage(int x, int y, int width, int height, int frameCount, int flags) {
     if (m_frames.Length() != 1) return nullptr;
     return (new c_Image())->m_new()->p_Grab(x, y, width, height, frameCount, flags, this);
@@ -116,8 +165,73 @@ c_Image* bb_graphics_LoadImage(String path, int frameCount, int flags) {
     return (new c_Image())->m_new()->p_Init(surface, frameCount, flags);
 }
 
+bool bb_graphics_ParseFrameTable(const std::string& text, int frameWidth, int frameHeight,
+                                 std::vector<int>* rects) {
+    rects->clear();
+    std::istringstream in(text);
+    std::string magic, cell;
+    int version = 0, w = 0, h = 0, count = 0;
+    if (!(in >> magic >> version >> cell >> w >> h >> count) || magic != "zorbel-frames" || version != 1 ||
+        cell != "cell" || w != frameWidth || h != frameHeight || count < 0 || count > (1 << 20)) {
+        return false;
+    }
+    rects->resize(6 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int* r = &(*rects)[6 * static_cast<size_t>(i)];
+        for (int k = 0; k < 6; ++k) {
+            if (!(in >> r[k]) || r[k] < 0) {
+                rects->clear();
+                return false;
+            }
+        }
+        if (r[0] + r[4] > w || r[1] + r[5] > h) {
+            rects->clear();
+            return false;
+        }
+    }
+    std::string rest;
+    if (in >> rest) {
+        rects->clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The frame table beside a picture: "x.frames" for "x.png"; empty when there is none.
+std::string frameTableText(const String& path) {
+    String table = path;
+    if (path.EndsWith(String(".png"))) table = path.Slice(0, path.Length() - 4);
+    table = table + String(".frames");
+    int length = 0;
+    unsigned char* data = BBGame::_game->LoadData(bb_data_FixDataPath(table), &length);
+    if (!data) return std::string();
+    std::string text(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    std::free(data);
+    return text;
+}
+
+} // namespace
+
 c_Image* bb_graphics_LoadImage2(String path, int frameWidth, int frameHeight, int frameCount,
                                 int flags) {
+    if (!bb_graphics_device) return nullptr;
+    const std::string table = frameTableText(path);
+    if (!table.empty()) {
+        std::vector<int> rects;
+        if (!bb_graphics_ParseFrameTable(table, frameWidth, frameHeight, &rects)) return nullptr;
+        if (frameCount < 0 || static_cast<size_t>(frameCount) * 6 > rects.size()) return nullptr;
+        rects.resize(static_cast<size_t>(frameCount) * 6);
+        gxtkSurface* surface = bb_graphics_device->LoadSurface(bb_data_FixDataPath(path));
+        if (!surface) return nullptr;
+        for (int i = 0; i < frameCount; ++i) {
+            const int* r = &rects[6 * static_cast<size_t>(i)];
+            if (r[2] + r[4] > surface->Width() || r[3] + r[5] > surface->Height())
+                Error(String("Image frame outside surface"));
+        }
+        return (new c_Image())->m_new()->p_InitPacked(surface, frameWidth, frameHeight, rects, flags);
+    }
     c_Image* whole = bb_graphics_LoadImage(path, 1, 0);
     if (!whole) return nullptr;
     return whole->p_GrabImage(0, 0, frameWidth, frameHeight, frameCount, flags);

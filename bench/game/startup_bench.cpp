@@ -11,6 +11,12 @@
 // menu appeared: the texture storage uploaded, the collector's bytes, the C
 // heap in use and held, and the resident total.
 //
+// Beside each, in the same run: the floor, the resident memory of a bare
+// window of the same size (this benchmark itself, started again with
+// ZORBEL_BARE_WINDOW=<width>x<height>: a window cleared and swapped at 60 Hz
+// with the probe preloaded, read two seconds after it opened), and the
+// program's resident memory over it.
+//
 // BM_ResizeRoundTrip: resident memory of a fresh start on the menu, then after
 // a resize to 1600 by 1200 (art scale 4) and back to 480 by 640, each read
 // one second after the menu came back; the two side by side.
@@ -20,7 +26,9 @@
 // A smoke run (bench/smoke.h) runs one iteration of each instead of five;
 // ZORBEL_BENCH_EXE=<path> measures another build of zorbel instead (its
 // collector figures show as -1 unless it exports the counters).
+#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +180,50 @@ void LoadingExcess(const std::vector<Event>& events, double* longest, double* to
     }
 }
 
+// Resident MiB of a bare window of w by h pixels two seconds after it
+// opened; 0 when it could not be read.
+double BareWindowRss(int w, int h) {
+    zprobe::GameFolder folder(ZORBEL_DATA_DIR);
+    const std::string memory = folder.File("bare-memory.log");
+    char self[4096];
+    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0) return 0;
+    self[len] = 0;
+    zprobe::Process bare(self, folder.Path(),
+                         {"ZORBEL_BARE_WINDOW=" + std::to_string(w) + "x" + std::to_string(h),
+                          "LD_PRELOAD=" ZORBEL_FRAME_PROBE, "ZORBEL_MEMORY_LOG=" + memory},
+                         folder.File("bare-out.txt"));
+    zprobe::Sleep(2.0);
+    const Memory m = LastMemory(memory);
+    bare.Wait(5);
+    return m.ok ? m.rss : 0;
+}
+
+// ZORBEL_BARE_WINDOW=<width>x<height>: a window of that size cleared and
+// swapped at 60 Hz for three seconds.
+int BareWindow(const char* size) {
+    int w = 480, h = 640;
+    if (std::sscanf(size, "%dx%d", &w, &h) != 2) return 1;
+    if (!glfwInit()) return 1;
+    GLFWwindow* win = glfwCreateWindow(w, h, "bare", nullptr, nullptr);
+    if (!win) return 2;
+    glfwMakeContextCurrent(win);
+    glfwSwapInterval(0);
+    const double start = glfwGetTime();
+    double next = start;
+    while (glfwGetTime() - start < 3 && !glfwWindowShouldClose(win)) {
+        glClearColor(0, 0, 0.3f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glfwSwapBuffers(win);
+        glfwPollEvents();
+        next += 1.0 / 60.0;
+        const double wait = next - glfwGetTime();
+        if (wait > 0) usleep(static_cast<useconds_t>(wait * 1e6));
+    }
+    glfwTerminate();
+    return 0;
+}
+
 void BM_StartUp(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     zprobe::Screen screen;
@@ -234,6 +286,9 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["heap_in_use_MiB"] = sum.heapInUse / n;
     state.counters["heap_held_MiB"] = sum.heapHeld / n;
     state.counters["rss_MiB"] = sum.rss / n;
+    const double bare = scale == 4 ? BareWindowRss(1280, 960) : BareWindowRss(480, 640);
+    state.counters["bare_window_rss_MiB"] = bare;
+    state.counters["rss_over_bare_MiB"] = sum.rss / n - bare;
 }
 
 void BM_ResizeRoundTrip(benchmark::State& state) {
@@ -298,4 +353,11 @@ BENCHMARK(BM_ResizeRoundTrip)->UseManualTime()->Iterations(zorbel_bench::Count(5
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* bare = std::getenv("ZORBEL_BARE_WINDOW")) return BareWindow(bare);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -31,12 +31,68 @@ struct Picture {
   int alpha(int x, int y) const { return comp == 4 ? at(x, y)[3] : 255; }
 };
 
-Picture load(const std::string& path) {
+Picture load_png(const std::string& path) {
   Picture p;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return p;
   p.px.reset(stbi_load_from_file(f, &p.w, &p.h, &p.comp, 0));
   std::fclose(f);
+  return p;
+}
+
+// A packed picture's frame table ("x.frames" beside "x.png"): the frame size
+// and six numbers a frame (cell x, cell y, sheet x, sheet y, width, height).
+struct FrameTable {
+  bool ok = false;
+  int fw = 0, fh = 0;
+  std::vector<std::vector<int>> rects;
+};
+
+std::string table_path(const std::string& png) { return png.substr(0, png.size() - 4) + ".frames"; }
+
+FrameTable load_table(const std::string& png) {
+  FrameTable t;
+  std::ifstream in(table_path(png));
+  std::string magic, cell;
+  int version = 0, count = 0;
+  if (!(in >> magic >> version >> cell >> t.fw >> t.fh >> count) || magic != "zorbel-frames" || version != 1)
+    return t;
+  for (int i = 0; i < count; ++i) {
+    std::vector<int> r(6);
+    for (int& v : r)
+      if (!(in >> v)) return t;
+    t.rects.push_back(r);
+  }
+  t.ok = true;
+  return t;
+}
+
+// The sheet as the game sees it: a packed picture is laid out again as the
+// whole sheet of frames its table describes (columns as the generator lays
+// them out: the smallest power of two whose square holds them all).
+Picture load(const std::string& path) {
+  Picture packed = load_png(path);
+  if (!packed.ok() || packed.comp != 4) return packed;
+  std::ifstream probe(table_path(path));
+  if (!probe) return packed;
+  FrameTable t = load_table(path);
+  if (!t.ok) return Picture{};
+  const int count = static_cast<int>(t.rects.size());
+  int columns = 1;
+  while (columns * columns < count) columns *= 2;
+  const int rows = (count + columns - 1) / columns;
+  Picture p;
+  p.w = columns * t.fw;
+  p.h = rows * t.fh;
+  p.comp = 4;
+  const size_t bytes = static_cast<size_t>(p.w) * p.h * 4;
+  p.px.reset(static_cast<unsigned char*>(std::calloc(bytes, 1)));
+  for (int i = 0; i < count; ++i) {
+    const std::vector<int>& r = t.rects[i];
+    for (int y = 0; y < r[5]; ++y)
+      std::memcpy(p.px.get() + ((static_cast<size_t>(i / columns) * t.fh + r[1] + y) * p.w + (i % columns) * t.fw + r[0]) * 4,
+                  packed.at(r[2], r[3] + y), static_cast<size_t>(r[4]) * 4);
+  }
   return p;
 }
 
@@ -96,6 +152,52 @@ TEST_P(SheetSizes, EveryScaleHoldsItsFramesExactly) {
     EXPECT_EQ(p.w % fw, 0);
     EXPECT_EQ(p.h % fh, 0);
     EXPECT_GT(origins.back().second + fh, p.h - fh);
+  }
+}
+
+// The character's sheets are written packed: a power-of-two sheet no side of
+// which exceeds 2048 pixels (4096 at art scale 4), a table of every frame
+// whose rectangles lie inside it without overlapping, nothing outside them,
+// and ink on the edge of no rectangle unless it is the edge of its cell.
+TEST(PackedSheets, CharacterSheetsKeepOnlyTheirInk) {
+  for (const char* name : {"body", "hat", "top", "pants", "shoes"}) {
+    for (int scale : {1, 2, 4}) {
+      SCOPED_TRACE(scaled(name, scale));
+      Picture p = load_png(scaled(name, scale));
+      ASSERT_TRUE(p.ok());
+      ASSERT_EQ(p.comp, 4);
+      FrameTable t = load_table(scaled(name, scale));
+      ASSERT_TRUE(t.ok) << "no frame table";
+      EXPECT_EQ(t.fw, 128 * scale);
+      EXPECT_EQ(t.fh, 128 * scale);
+      EXPECT_EQ(t.rects.size(), 64u);
+      EXPECT_LE(std::max(p.w, p.h), scale == 4 ? 4096 : 2048);
+      EXPECT_EQ(p.w & (p.w - 1), 0) << p.w;
+      EXPECT_EQ(p.h & (p.h - 1), 0) << p.h;
+      std::vector<int> owner(static_cast<size_t>(p.w) * p.h, -1);
+      int inked = 0;
+      for (size_t i = 0; i < t.rects.size(); ++i) {
+        const std::vector<int>& r = t.rects[i];
+        if (r[4] == 0) continue;
+        ++inked;
+        ASSERT_TRUE(r[0] + r[4] <= t.fw && r[1] + r[5] <= t.fh) << "frame " << i << " leaves its cell";
+        ASSERT_TRUE(r[2] + r[4] <= p.w && r[3] + r[5] <= p.h) << "frame " << i << " leaves the sheet";
+        for (int y = 0; y < r[5]; ++y)
+          for (int x = 0; x < r[4]; ++x) {
+            int& o = owner[static_cast<size_t>(r[3] + y) * p.w + r[2] + x];
+            EXPECT_EQ(o, -1) << "frames " << o << " and " << i << " overlap";
+            o = static_cast<int>(i);
+            const bool edge = x == 0 || y == 0 || x == r[4] - 1 || y == r[5] - 1;
+            const bool cellEdge = (x == 0 && r[0] == 0) || (y == 0 && r[1] == 0) ||
+                                  (x == r[4] - 1 && r[0] + r[4] == t.fw) || (y == r[5] - 1 && r[1] + r[5] == t.fh);
+            if (edge && !cellEdge) ASSERT_EQ(p.alpha(r[2] + x, r[3] + y), 0) << "frame " << i << " ink on its rim";
+          }
+      }
+      EXPECT_EQ(inked, std::string(name) == "body" ? 2 : 33);
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+          if (owner[static_cast<size_t>(y) * p.w + x] < 0) ASSERT_EQ(p.alpha(x, y), 0) << x << ", " << y;
+    }
   }
 }
 
@@ -622,6 +724,8 @@ TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
   std::vector<std::string> files;
   for (const SheetCase& c : kSheets)
     for (int s : {1, 2, 4}) files.push_back(scaled(c.name, s).substr(kData.size()));
+  for (const char* n : {"body", "hat", "top", "pants", "shoes"})
+    for (int s : {1, 2, 4}) files.push_back(table_path(scaled(n, s)).substr(kData.size()));
   files.push_back("/vexa_font.png");
   for (const char* n : {"001", "002", "003", "004", "005", "095", "098", "099"})
     files.push_back(std::string("/sfx/") + n + ".wav");
@@ -639,6 +743,15 @@ TEST(Generator, RepeatsItsOutputByteForByteAndLeavesUnchangedFilesAlone) {
   ASSERT_EQ(std::system((run + " --repair > /dev/null").c_str()), 0);
   EXPECT_TRUE(slurp(dir + "/pegs.png") == slurp(kData + "/pegs.png"));
   EXPECT_EQ(mtime_ns(dir + "/hat-hd2.png"), hat);
+  // So is a missing frame table.
+  ASSERT_EQ(std::remove((dir + "/hat-hd.frames").c_str()), 0);
+  ASSERT_EQ(std::system((run + " --repair > /dev/null").c_str()), 0);
+  EXPECT_TRUE(slurp(dir + "/hat-hd.frames") == slurp(kData + "/hat-hd.frames"));
+  // A frame table beside a picture written whole (left from an older run)
+  // would make the loader read the whole sheet as packed: a run removes it.
+  { std::ofstream stale(dir + "/pegs.frames"); stale << "zorbel-frames 1\ncell 64 64 0\n"; }
+  ASSERT_EQ(std::system((run + " > /dev/null").c_str()), 0);
+  EXPECT_FALSE(std::ifstream(dir + "/pegs.frames").good());
 }
 
 TEST(Generator, RejectsAMissingOutputFolderArgument) {

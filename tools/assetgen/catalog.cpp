@@ -23,11 +23,12 @@ const std::vector<ImageEntry>& image_catalog() {
       {"parts", {8, 8, 16}, paint_part, true},
       {"BadgesA", {64, 64, 64}, paint_badge, true},
       {"pegs", {64, 64, 16}, paint_peg, true},
-      {"body", {128, 128, 64}, paint_body, true},
-      {"hat", {128, 128, 64}, paint_hat, true},
-      {"top", {128, 128, 64}, paint_top, true},
-      {"pants", {128, 128, 64}, paint_pants, true},
-      {"shoes", {128, 128, 64}, paint_shoes, true},
+      // The character and its clothes: few frames used, little ink in each.
+      {"body", {128, 128, 64}, paint_body, true, true},
+      {"hat", {128, 128, 64}, paint_hat, true, true},
+      {"top", {128, 128, 64}, paint_top, true, true},
+      {"pants", {128, 128, 64}, paint_pants, true, true},
+      {"shoes", {128, 128, 64}, paint_shoes, true, true},
       // The framework's default font: one row of 96 frames, each with an
       // empty column left and right (loaded with PadX).
       {"vexa_font", {9, 11, 96, 96}, paint_default_font_frame, false},

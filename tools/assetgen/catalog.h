@@ -14,6 +14,9 @@ struct ImageEntry {
   Sheet sheet;       // frame size at scale 1
   FrameDraw paint;
   bool scaled;       // written at scales 1, 2 and 4 (name, name-hd, name-hd2)
+  // Written without its empty space, with a frame table beside it
+  // (tools/assetgen/pack.h).
+  bool packed = false;
 };
 
 const std::vector<ImageEntry>& image_catalog();

@@ -1,5 +1,6 @@
 // zorbel_assetgen: writes the game's data folder (pictures at three art scales,
-// fonts, sound effects) and a contact sheet of all frames.
+// fonts, sound effects) and a contact sheet of all frames. The character's
+// sheets are written packed, each with its frame table (tools/assetgen/pack.h).
 //
 //   zorbel_assetgen <data-dir> [--contact-sheet <png>] [--stamp <file>] [--threads <n>]
 //   zorbel_assetgen --icons <folder>
@@ -27,6 +28,7 @@
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/catalog.h"
 #include "tools/assetgen/contact_sheet.h"
+#include "tools/assetgen/pack.h"
 #include "tools/assetgen/sounds.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +44,8 @@ struct Job {
   long long weight = 0;
   double render_s = 0, encode_s = 0;
   std::vector<uint8_t> bytes;
+  std::string table_file;  // a packed picture's frame table, relative to the data folder
+  std::vector<uint8_t> table_bytes;
   cairo_surface_t* surface = nullptr;  // kept for scale-1 pictures (contact sheet)
 };
 
@@ -69,6 +73,26 @@ int write_if_changed(const fs::path& path, const std::vector<uint8_t>& bytes) {
   }
   fs::rename(tmp, path, ec);
   return ec ? -1 : 1;
+}
+
+// Packs a sheet's frames (tools/assetgen/pack.h) and encodes the packed
+// sheet and its frame table; no bytes when the frames fit no allowed sheet.
+void encode_packed(Job& j, cairo_surface_t* full) {
+  cairo_surface_flush(full);
+  const Sheet& sheet = j.image->sheet;
+  const int fw = sheet.frame_w * j.scale, fh = sheet.frame_h * j.scale;
+  PackedSheet packed = pack_frames(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(full)),
+                                   cairo_image_surface_get_stride(full) / 4, fw, fh, sheet.columns(),
+                                   sheet.count, j.scale >= 4 ? 4096 : 2048);
+  if (packed.width == 0) return;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(packed.pixels.data()), CAIRO_FORMAT_ARGB32, packed.width,
+      packed.height, packed.width * 4);
+  j.bytes = encode_png(s);
+  cairo_surface_destroy(s);
+  j.table_file = frame_table_name(j.file);
+  const std::string table = frame_table_text(packed, fw, fh);
+  j.table_bytes.assign(table.begin(), table.end());
 }
 
 bool folder_is_complete(const std::string& data_dir, const std::string& stamp_path) {
@@ -180,7 +204,10 @@ int main(int argc, char** argv) {
         cairo_surface_t* s = render_sheet(j.image->sheet, j.scale, j.image->paint);
         auto mid = std::chrono::steady_clock::now();
         j.render_s = std::chrono::duration<double>(mid - start).count();
-        j.bytes = encode_png(s);
+        if (j.image->packed)
+          encode_packed(j, s);
+        else
+          j.bytes = encode_png(s);
         j.encode_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - mid).count();
         if (j.scale == 1)
           j.surface = s;
@@ -197,7 +224,7 @@ int main(int argc, char** argv) {
   for (auto& t : pool) t.join();
 
   int written = 0, failed = 0;
-  size_t total_bytes = 0;
+  size_t total_bytes = 0, files = 0;
   std::string manifest;
   for (const Job& j : jobs) {
     if (j.bytes.empty()) {
@@ -216,6 +243,23 @@ int main(int argc, char** argv) {
       std::printf("%-34s %9zu bytes  paint %6.3f s  encode %6.3f s\n", j.file.c_str(), j.bytes.size(),
                   j.render_s, j.encode_s);
     manifest += j.file + " " + std::to_string(j.bytes.size()) + "\n";
+    ++files;
+    if (!j.table_file.empty()) {
+      int t = write_if_changed(fs::path(data_dir) / j.table_file, j.table_bytes);
+      if (t < 0) {
+        std::fprintf(stderr, "zorbel_assetgen: could not write %s\n", j.table_file.c_str());
+        ++failed;
+      }
+      written += t > 0;
+      total_bytes += j.table_bytes.size();
+      manifest += j.table_file + " " + std::to_string(j.table_bytes.size()) + "\n";
+      ++files;
+    } else if (j.image) {
+      // A table left beside a picture now written whole would make the
+      // loader read it as packed.
+      std::error_code ec;
+      fs::remove(fs::path(data_dir) / frame_table_name(j.file), ec);
+    }
   }
 
   if (!sheet_path.empty() && failed == 0) {
@@ -244,6 +288,6 @@ int main(int argc, char** argv) {
   }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("zorbel_assetgen: %zu files, %.1f MB, %d changed, %.2f s on %u threads\n",
-              jobs.size(), total_bytes / 1e6, written, secs, threads);
+              files, total_bytes / 1e6, written, secs, threads);
   return 0;
 }
