@@ -23,6 +23,10 @@
 //    overrides LoadState, SaveState and the side-file calls with the same
 //    promises (stored when 0 is returned, a text that could not be read is
 //    never replaced, each failure said once);
+//  * the local date and time (BBGame::LocalTime: the system's clock in the
+//    local time zone, "YYYY-MM-DD HH:MM:SS") and a clipboard (CopyText,
+//    UTF-8; -1 where there is none): the defaults serve a platform with a C
+//    library's clock and no clipboard;
 //  * the audio device's life: the framework opens its OpenAL device when
 //    the game starts and closes every device it opened at exit; the backend
 //    links the platform's OpenAL and ends the process through exit, so the

@@ -136,9 +136,9 @@ void ChooseDifficultyOne(zprobe::Screen& screen, unsigned long win) {
 
 // Starts the installed executable from an empty start folder with the given
 // environment, shows the menu, switches to full screen and back, wins a game
-// of difficulty 1 with the keys, and starts it again to see the score in the
-// best list. `stateFolder` is where the scores must land, created
-// owner-only; `tmp` gets the outputs.
+// of difficulty 1 with the keys, and starts it again: the title menu opens on
+// that difficulty, its best list showing the score. `stateFolder` is where
+// the scores must land, created owner-only; `tmp` gets the outputs.
 void PlayInstalled(const std::string& exe, const TempDir& tmp, const std::vector<std::string>& env,
                    const std::string& stateFolder) {
     zprobe::Screen screen;
@@ -202,7 +202,9 @@ void PlayInstalled(const std::string& exe, const TempDir& tmp, const std::vector
     const std::string reference = tmp.File("reference");
     fs::create_directories(reference + "/zorbel");
     std::ofstream(reference + "/zorbel/.gorvanstate") << StateWithOneWin(score, std::vector<std::string>(8, "0"));
-    std::vector<std::string> refEnv = fullEnv;
+    std::vector<std::string> refEnv;
+    for (const std::string& e : fullEnv)
+        if (e.compare(0, 14, "XDG_DATA_HOME=") != 0) refEnv.push_back(e);
     refEnv.push_back("XDG_DATA_HOME=" + reference);
     std::vector<uint32_t> expected, empty;
     {
@@ -229,9 +231,8 @@ void PlayInstalled(const std::string& exe, const TempDir& tmp, const std::vector
         ASSERT_NE(win, 0ul) << "no window on restart; output:\n" << game.Output();
         screen.Move(win, 1100, 0);
         ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen, win)); })) << "menu after restart";
-        EXPECT_TRUE(StableBestList(screen, win) == empty) << "difficulty 2 has no scores";
-        ChooseDifficultyOne(screen, win);
-        EXPECT_TRUE(WaitFor(10, [&] { return BestList(Look(screen, win)) == expected; }))
+        // The menu opens on difficulty 1, the one last played.
+        EXPECT_TRUE(WaitFor(10, [&] { return StableBestList(screen, win) == expected; }))
             << "the best list of difficulty 1 does not show " << score;
         screen.Close(win);
         ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
