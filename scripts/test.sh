@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its tests twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer; a warning in product code fails either build)
-# and runs every test of both builds, side by side, each under a private
+# and runs every test of both builds (but for the three longest runs of the
+# real program in the sanitizer build), side by side, each under a private
 # virtual display (in the sanitizer build any leak fails the test that made
 # it); meanwhile it builds the web version, which it then plays in headless
 # Chromium (tests/web/). The plain build also runs each benchmark once at a
@@ -59,9 +60,16 @@ sealed() {
 logs="$seal_dir/logs"
 mkdir "$logs"
 start=$(date +%s)
+# The sanitizer build leaves out the three longest runs of the real program
+# (installing and packaging it, two whole games won by keys, a daily lost
+# over twelve rows): the plain build runs them, and the code they reach runs
+# under the sanitizers in the other real-program tests.
+skip_in_asan='^(Installed\.|PlayEndToEnd\.WinsByDigits|DailyEndToEnd\.LostDaily)'
 for dir in build build-asan; do
+  skip=()
+  [ "$dir" = build-asan ] && skip=(-E "$skip_in_asan")
   sealed bash scripts/with-xvfb.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
-    --timeout "$timeout_s" >"$logs/$dir" 2>&1 &
+    --timeout "$timeout_s" "${skip[@]}" >"$logs/$dir" 2>&1 &
   eval "pid_${dir//-/_}=\$!"
 done
 web_built=0
