@@ -279,6 +279,8 @@ public:
     int p_UndoPeg();          // controls.cpp: takes the last peg of an incomplete row back
     int p_Help();             // help.cpp: the how-to-play page, drawn over everything
     int p_HelpInput();        // help.cpp: opening by F1 and closing the page
+    void p_PageBackdrop();    // help.cpp: the shade a page draws over the whole window
+    void p_PageTakesPresses();  // help.cpp: a page's latches, so the screens under it see no press
     void p_LoadRecords();     // records.cpp: today, settings, history and daily result at start
     void p_SaveSettings();    // records.cpp: the difficulty of the game starting
     void p_RecordGameOver();  // records.cpp: the finished game into the history (and daily result)

@@ -73,24 +73,32 @@ int c_MyApp::p_HelpInput() {
         m_HelpOpen = 0;
         p_PlaySFX(98, 0.8f, 0.5f, 0);
     }
-    // The screens under the page see every press as already used: the
-    // latches are set while anything is held, and clear as usual once all
-    // is released.
+    p_PageTakesPresses();
+    return 0;
+}
+
+// The screens under a page (how to play, statistics, the daily's result)
+// see every press as already used: the latches are set while anything is
+// held, and clear as usual once all is released.
+void c_MyApp::p_PageTakesPresses() {
     if (m_Touching > 0) m_TouchLatch = 1;
     for (int k : kAllVirtualKeys) {
         if (p_PlayKey(k)) m_KeyLatch = 1;
     }
     if (p_DigitKey()) m_KeyLatch = 1;
-    return 0;
+}
+
+void c_MyApp::p_PageBackdrop() {
+    p_ResetDraw();
+    p_SetCol(0, 0, 40, 0.93f);
+    p_Rect(-1, -1, bb_Zorbel_jscrw + 2, bb_Zorbel_jscrh + 2);
 }
 
 int c_MyApp::p_Help() {
     if (m_HelpOpen == 0) return 0;
     const float w = bb_Zorbel_jscrw;
     const float h = bb_Zorbel_jscrh;
-    p_ResetDraw();
-    p_SetCol(0, 0, 40, 0.93f);
-    p_Rect(-1, -1, w + 2, h + 2);
+    p_PageBackdrop();
 
     // Glyph advance and line height of the font at size 1.
     const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);

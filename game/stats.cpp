@@ -87,11 +87,7 @@ int c_MyApp::p_PageInput() {
         m_DailyOpen = 0;
         p_PlaySFX(98, 0.8f, 0.5f, 0);
     }
-    if (m_Touching > 0) m_TouchLatch = 1;
-    for (int k : kAllVirtualKeys) {
-        if (p_PlayKey(k)) m_KeyLatch = 1;
-    }
-    if (p_DigitKey()) m_KeyLatch = 1;
+    p_PageTakesPresses();
     return 0;
 }
 
@@ -99,9 +95,7 @@ int c_MyApp::p_Stats() {
     if (m_StatsOpen == 0) return 0;
     const float w = bb_Zorbel_jscrw;
     const float h = bb_Zorbel_jscrh;
-    p_ResetDraw();
-    p_SetCol(0, 0, 40, 0.93f);
-    p_Rect(-1, -1, w + 2, h + 2);
+    p_PageBackdrop();
 
     const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
     const float lineH = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
@@ -218,9 +212,7 @@ int c_MyApp::p_DailyPage() {
     if (m_DailyOpen == 0 || m_DailyResultValid == 0) return 0;
     const float w = bb_Zorbel_jscrw;
     const float h = bb_Zorbel_jscrh;
-    p_ResetDraw();
-    p_SetCol(0, 0, 40, 0.93f);
-    p_Rect(-1, -1, w + 2, h + 2);
+    p_PageBackdrop();
 
     const zorbel::DailyResult& r = m_DailyResult;
     const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
