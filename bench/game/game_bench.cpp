@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/game/made_history.h"
 #include "game/app.h"
 #include "graphics/gl_recorder.h"
 #include "host/glfw/glfw_host.h"
@@ -147,15 +148,7 @@ void OpenStatisticsOf100000Games(c_MyApp* app) {
         app->m_GameOverTimer = 0;
         app->m_History.games.clear();
         for (int i = 0; i < 100000; ++i) {
-            zorbel::FinishedGame g;
-            g.date = zorbel::FromDayNumber(20000 + i / 5);
-            g.difficulty = 1 + i % 3;
-            g.daily = g.difficulty == 2 && i % 5 == 1;
-            const int rows = zorbel::RowsOfDifficulty(g.difficulty);
-            g.won = i % 4 != 3;
-            g.rows = g.won ? 1 + (i * 11) % rows : rows;
-            g.score = g.won ? (rows + 1 - g.rows) * (rows + 1 - g.rows) : 0;
-            app->m_History.games.push_back(g);
+            app->m_History.games.push_back(MadeUpGame(i));
         }
     }
     app->m_Stats = zorbel::ComputeStatistics(app->m_History, zorbel::Date{2026, 12, 13});

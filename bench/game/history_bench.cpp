@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bench/game/made_history.h"
 #include "bench/smoke.h"
 #include "game/history.h"
 
@@ -23,17 +24,7 @@ std::string MakeHistory(int n) {
     std::string text;
     text.reserve(size_t(n) * 42);
     for (int i = 0; i < n; ++i) {
-        zorbel::FinishedGame g;
-        g.date = zorbel::FromDayNumber(20000 + i / 5);
-        g.hour = i % 24;
-        g.minute = (i * 7) % 60;
-        g.second = (i * 13) % 60;
-        g.difficulty = 1 + i % 3;
-        g.daily = g.difficulty == 2 && i % 5 == 1;
-        const int rows = zorbel::RowsOfDifficulty(g.difficulty);
-        g.won = i % 4 != 3;
-        g.rows = g.won ? 1 + (i * 11) % rows : rows;
-        g.score = g.won ? (rows + 1 - g.rows) * (rows + 1 - g.rows) : 0;
+        const zorbel::FinishedGame g = MadeUpGame(i);
         text += zorbel::HistoryLine(g);
         text += '\n';
     }

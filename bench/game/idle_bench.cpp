@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/smoke.h"
+#include "bench/game/bare_window.h"
 #include "tests/game/x11_probe.h"
 
 namespace {
@@ -155,24 +156,7 @@ void BM_BareWindowFloor(benchmark::State& state) {
 // ZORBEL_BARE_WINDOW=<seconds>: a 480 by 640 window cleared and swapped at
 // 60 Hz for that long.
 int BareWindow(double seconds) {
-    if (!glfwInit()) return 1;
-    GLFWwindow* w = glfwCreateWindow(480, 640, "bare", nullptr, nullptr);
-    if (!w) return 2;
-    glfwMakeContextCurrent(w);
-    glfwSwapInterval(0);
-    const double start = glfwGetTime();
-    double next = start;
-    while (glfwGetTime() - start < seconds && !glfwWindowShouldClose(w)) {
-        glClearColor(0, 0, 0.3f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glfwSwapBuffers(w);
-        glfwPollEvents();
-        next += 1.0 / 60.0;
-        const double wait = next - glfwGetTime();
-        if (wait > 0) usleep(static_cast<useconds_t>(wait * 1e6));
-    }
-    glfwTerminate();
-    return 0;
+    return RunBareWindow(480, 640, seconds);
 }
 
 int Iterations() { return 1; }

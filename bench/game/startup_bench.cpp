@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/smoke.h"
+#include "bench/game/bare_window.h"
 #include "tests/game/x11_probe.h"
 
 #ifndef ZORBEL_FRAME_PROBE
@@ -204,24 +205,7 @@ double BareWindowRss(int w, int h) {
 int BareWindow(const char* size) {
     int w = 480, h = 640;
     if (std::sscanf(size, "%dx%d", &w, &h) != 2) return 1;
-    if (!glfwInit()) return 1;
-    GLFWwindow* win = glfwCreateWindow(w, h, "bare", nullptr, nullptr);
-    if (!win) return 2;
-    glfwMakeContextCurrent(win);
-    glfwSwapInterval(0);
-    const double start = glfwGetTime();
-    double next = start;
-    while (glfwGetTime() - start < 3 && !glfwWindowShouldClose(win)) {
-        glClearColor(0, 0, 0.3f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glfwSwapBuffers(win);
-        glfwPollEvents();
-        next += 1.0 / 60.0;
-        const double wait = next - glfwGetTime();
-        if (wait > 0) usleep(static_cast<useconds_t>(wait * 1e6));
-    }
-    glfwTerminate();
-    return 0;
+    return RunBareWindow(w, h, 3);
 }
 
 void BM_StartUp(benchmark::State& state) {
