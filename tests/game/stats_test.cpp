@@ -61,15 +61,23 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 struct Started {
     GameDriver d;
     c_MyApp* app = nullptr;
-    Started(const Files& files, const char* today = "2026-12-13")
-        : d(Options()) {
+    Started(const Files& files, const char* today = "2026-12-13", int width = 0, int height = 0)
+        : d(Window(width, height)) {
         setenv("ZORBEL_TODAY", today, 1);
         for (const auto& f : files) WriteFile(d.WorkDir() + "/" + f.first, f.second);
         d.StartAndLoad();
         app = d.App();
         d.Frame(40);
     }
-    static GameDriver::Options Options() { return GameDriver::Options(); }
+    // The driver's own window, or one of the given size.
+    static GameDriver::Options Window(int width, int height) {
+        GameDriver::Options o;
+        if (width > 0) {
+            o.windowWidth = width;
+            o.windowHeight = height;
+        }
+        return o;
+    }
     ~Started() { unsetenv("ZORBEL_TODAY"); }
     bool Shows(const std::string& text) const { return HasText(d.Records(), kFont, text); }
 };
@@ -167,14 +175,8 @@ TEST(StatsPage, FitsEveryWindowShape) {
     const int sizes[][2] = {{200, 800}, {800, 200}, {480, 640}, {640, 480}, {1280, 480}, {300, 900}, {1600, 400}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]));
-        setenv("ZORBEL_TODAY", "2026-12-13", 1);
-        GameDriver::Options o;
-        o.windowWidth = s[0];
-        o.windowHeight = s[1];
-        GameDriver d(o);
-        WriteFile(d.WorkDir() + "/.gorvanhistory", kHistory);
-        d.StartAndLoad();
-        d.Frame(2);
+        Started run({{".gorvanhistory", kHistory}}, "2026-12-13", s[0], s[1]);
+        GameDriver& d = run.d;
         d.Tap(kKeyS);
         const std::vector<DrawRecord> page = PageRecords(d.Records());
         ASSERT_TRUE(HasText(page, kFont, "Click, Escape or Back closes this page."));
@@ -333,13 +335,8 @@ TEST(TitleButtons, ClicksOpenTheStatisticsAndStartTheDaily) {
     const int sizes[][2] = {{200, 800}, {800, 200}, {480, 640}, {640, 480}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]));
-        setenv("ZORBEL_TODAY", "2026-12-13", 1);
-        GameDriver::Options o;
-        o.windowWidth = s[0];
-        o.windowHeight = s[1];
-        GameDriver d(o);
-        d.StartAndLoad();
-        d.Frame(40);
+        Started run({}, "2026-12-13", s[0], s[1]);
+        GameDriver& d = run.d;
         c_MyApp* app = d.App();
         const float h = bb_Zorbel_jscrh;
         const bool landscape = app->m_Landscape != 0;
@@ -368,14 +365,8 @@ TEST(DailyPage, TwelveRowsFitEveryWindowShape) {
     const int sizes[][2] = {{200, 800}, {800, 200}, {480, 640}, {640, 480}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]));
-        setenv("ZORBEL_TODAY", "2026-12-13", 1);
-        GameDriver::Options o;
-        o.windowWidth = s[0];
-        o.windowHeight = s[1];
-        GameDriver d(o);
-        WriteFile(d.WorkDir() + "/.gorvandaily", kLost);
-        d.StartAndLoad();
-        d.Frame(2);
+        Started run({{".gorvandaily", kLost}}, "2026-12-13", s[0], s[1]);
+        GameDriver& d = run.d;
         d.Tap(kKeyD);
         ASSERT_EQ(d.App()->m_DailyOpen, 1);
         ASSERT_EQ(d.App()->m_Mode, 1);
