@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game and its tests twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer; a warning in product code fails either build)
-# and runs the tests of both builds (every test in at least one of them; the
-# runs of the real program are shared out between them), side by side, each
-# under a private virtual display (in the sanitizer build any leak fails the
-# test that made it); meanwhile it builds the web version, which it then plays in headless
+# and runs every test of both builds (but for the three longest runs of the
+# real program in the sanitizer build), side by side, each under a private
+# virtual display (in the sanitizer build any leak fails the test that made
+# it); meanwhile it builds the web version, which it then plays in headless
 # Chromium (tests/web/). The plain build also runs each benchmark once at a
 # tiny size (its timings are not checked).
 #
@@ -60,16 +60,13 @@ sealed() {
 logs="$seal_dir/logs"
 mkdir "$logs"
 start=$(date +%s)
-# The tests that run the real program under a display take turns within
-# each build, and those turns set how long the run takes; each of them runs
-# in one build only (EndToEnd.PlayQuitSaveRestartAndClose and EndEndToEnd,
-# about closing and ending, in both): installing and packaging, whole games
-# won by keys, undo, key layouts and a lost daily in the plain build; short
-# presses, the game kept over a restart and a won daily under the sanitizers.
-skip_in_build='^(RealGame\.|ResumeEndToEnd\.|DailyEndToEnd\.WonDaily)'
-skip_in_asan='^(Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|zorbel_game_host_e2e$)'
+# The sanitizer build leaves out the three longest runs of the real program
+# (installing and packaging it, two whole games won by keys, a daily lost
+# over twelve rows): the plain build runs them, and the code they reach runs
+# under the sanitizers in the other real-program tests.
+skip_in_asan='^(Installed\.|PlayEndToEnd\.WinsByDigits|DailyEndToEnd\.LostDaily)'
 for dir in build build-asan; do
-  skip=(-E "$skip_in_build")
+  skip=()
   [ "$dir" = build-asan ] && skip=(-E "$skip_in_asan")
   sealed bash scripts/with-xvfb.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
     --timeout "$timeout_s" "${skip[@]}" >"$logs/$dir" 2>&1 &
