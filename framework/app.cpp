@@ -140,6 +140,14 @@ int bb_app_CopyText(const char* utf8) {
     return bb_app__game ? bb_app__game->CopyText(utf8) : -1;
 }
 
+std::vector<std::string> bb_app_PreferredLanguages() {
+    return bb_app__game ? bb_app__game->PreferredLanguages() : std::vector<std::string>();
+}
+
+std::string bb_app_LoadCatalogue(const std::string& language) {
+    return bb_app__game ? bb_app__game->LoadCatalogue(language) : std::string();
+}
+
 String bb_app_LoadState() {
     return bb_app__game ? bb_app__game->LoadState() : String();
 }

@@ -72,6 +72,12 @@ int bb_app_Millisecs();
 String bb_app_LocalTime();
 // UTF-8 text to the clipboard (BBGame::CopyText): 0 when handed over.
 int bb_app_CopyText(const char* utf8);
+// The player's languages as the platform names them, best first
+// (BBGame::PreferredLanguages).
+std::vector<std::string> bb_app_PreferredLanguages();
+// A language's compiled catalogue, "" when there is none
+// (BBGame::LoadCatalogue).
+std::string bb_app_LoadCatalogue(const std::string& language);
 String bb_app_LoadState();
 int bb_app_SaveState(String state);
 // The host's state lock (BBGame::LockState): held around a read, merge and

@@ -288,35 +288,16 @@ const char* Catalog::TranslatePlural(const char* id, const char* idPlural, unsig
     return n == 1 ? id : idPlural;
 }
 
-std::vector<std::string> LanguageCandidates(const char* language, const char* lcAll, const char* lcMessages,
-                                            const char* lang) {
+std::vector<std::string> LanguageCandidates(const std::vector<std::string>& listed) {
     std::vector<std::string> names;
-    const char* locale = nullptr;
-    for (const char* v : {lcAll, lcMessages, lang}) {
-        if (v && *v) {
-            locale = v;
-            break;
-        }
-    }
     // English is the program's own text: a list stops there.
     auto english = [](const std::string& n) {
         return n == "C" || n == "POSIX" || n.rfind("C.", 0) == 0 || n == "en" || n.rfind("en_", 0) == 0 ||
                n.rfind("en.", 0) == 0 || n.rfind("en@", 0) == 0;
     };
-    std::vector<std::string> listed;
-    if (language && *language) {
-        std::string all = language;
-        size_t at = 0;
-        for (;;) {
-            size_t colon = all.find(':', at);
-            listed.push_back(all.substr(at, colon == std::string::npos ? std::string::npos : colon - at));
-            if (colon == std::string::npos) break;
-            at = colon + 1;
-        }
-    } else if (locale) {
-        listed.push_back(locale);
-    }
     for (std::string name : listed) {
+        for (char& c : name)
+            if (c == '-') c = '_';
         if (english(name)) break;
         size_t cut = name.find_first_of(".@");
         if (cut != std::string::npos) name.resize(cut);

@@ -20,13 +20,12 @@
 // The reading is careful: a file that is not a catalogue, or whose tables
 // point outside it, loads as an empty catalogue (every text in English).
 //
-// The language comes from the environment as gettext's own programs take
-// it: LANGUAGE (a list separated by colons) when it is set and not empty,
-// else the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
-// "C", "POSIX" and English ("en", "en_GB", ...) mean the program's own
-// English texts and end the list. Each name is tried as written without its
-// codeset and modifier ("pt_BR.UTF-8@euro" -> "pt_BR"), then as its
-// language alone ("pt").
+// The player's languages come from the platform, best first (the
+// environment's in gettext's order on the desktop, the browser's list in
+// the browser). "C", "POSIX" and English ("en", "en_GB", "en-US", ...) mean
+// the program's own English texts and end the list. Each name is tried as
+// written without its codeset and modifier ("pt_BR.UTF-8@euro" -> "pt_BR",
+// a browser's "pt-BR" -> "pt_BR"), then as its language alone ("pt").
 #ifndef ZORBEL_FRAMEWORK_CATALOG_H
 #define ZORBEL_FRAMEWORK_CATALOG_H
 
@@ -78,10 +77,9 @@ private:
     int pluralCount_ = 2;
 };
 
-// The language names to try, best first, from the values of LANGUAGE,
-// LC_ALL, LC_MESSAGES and LANG (any may be null). Empty for English.
-std::vector<std::string> LanguageCandidates(const char* language, const char* lcAll, const char* lcMessages,
-                                            const char* lang);
+// The catalogue names to try, best first, for the player's languages.
+// Empty for English.
+std::vector<std::string> LanguageCandidates(const std::vector<std::string>& wanted);
 
 }  // namespace zorbel
 

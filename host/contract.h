@@ -27,6 +27,9 @@
 //    local time zone, "YYYY-MM-DD HH:MM:SS") and a clipboard (CopyText,
 //    UTF-8; -1 where there is none): the defaults serve a platform with a C
 //    library's clock and no clipboard;
+//  * the player's languages (PreferredLanguages: the environment's, in
+//    gettext's order, by default) and the compiled translations
+//    (LoadCatalogue: files in the locations' translation folder);
 //  * the audio device's life: the framework opens its OpenAL device when
 //    the game starts and closes every device it opened at exit; the backend
 //    links the platform's OpenAL and ends the process through exit, so the

@@ -9,6 +9,8 @@
 #define ZORBEL_HOST_HOST_H
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "host/contract.h"
 #include "runtime/runtime.h"
@@ -117,6 +119,16 @@ public:
     // clipboard here.
     virtual int CopyText(const char* utf8);
 
+    // The player's languages, best first, as the platform names them
+    // ("pt_BR.UTF-8", "de-DE"). Here the environment's, in gettext's order:
+    // LANGUAGE (a list separated by colons) when set and not empty, else
+    // the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+    virtual std::vector<std::string> PreferredLanguages();
+    // The bytes of language `language`'s compiled catalogue ("" when there
+    // is none): here the file "LL/LC_MESSAGES/zorbel.mo" of the
+    // locations' translation folder.
+    virtual std::string LoadCatalogue(const std::string& language);
+
     // false here; a backend reads the joystick.
     virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                               Array<bool> buttons);
@@ -212,5 +224,10 @@ String bb_data_FixDataPath(String path);
 // "./data/", "./internal/", "./external/"); any other "gorvan:" path ""
 // (no file); everything else is unchanged.
 String bb_host_LocalFilePath(String path);
+
+// The environment's languages in gettext's order (BBGame::PreferredLanguages
+// reads them with these four variables); any may be null.
+std::vector<std::string> bb_environment_languages(const char* language, const char* lcAll, const char* lcMessages,
+                                                  const char* lang);
 
 #endif

@@ -111,6 +111,7 @@ std::string BBHostLocations::StateFile() const { return stateDir + "/" + kStateN
 BBHostLocations bb_build_folder_locations() {
     BBHostLocations l;
     l.dataDir = "./data";
+    l.localeDir = "./locale";
     l.stateDir = ".";
     l.installed = false;
     return l;
@@ -150,6 +151,7 @@ bool bb_choose_locations_from(const BBLocationInputs& in, BBHostLocations* out,
     if (!IsFolder(installed) || !bb_missing_game_data(installed).empty()) return false;
     BBHostLocations l;
     l.dataDir = installed;
+    l.localeDir = Parent(Parent(installed)) + "/locale";
     l.installed = true;
     std::string home = bb_user_data_home(in.xdgDataHome, in.home);
     // With no home at all the scores stay in the start folder, as they would

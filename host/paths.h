@@ -1,4 +1,4 @@
-// Where the game's data folder and its state file live.
+// Where the game's data folder, its translations and its state file live.
 //
 // Run from a folder that holds "data" (the build folder, every test), both
 // stay in that folder: "./data/" and "./.gorvanstate", as they always were.
@@ -6,7 +6,9 @@
 // "share/zorbel/data" beside the executable's prefix (found from the
 // executable's real location, so a moved prefix still works), and the state
 // file lives in the player's data home, "$XDG_DATA_HOME/zorbel/" (by default
-// "~/.local/share/zorbel/"), created owner-only on first use.
+// "~/.local/share/zorbel/"), created owner-only on first use. The
+// translations are "./locale" beside "./data", or "share/locale" beside
+// "share/zorbel" when installed, as the freedesktop layout has them.
 //
 // BBHostLocations holds the choice; bb_choose_locations makes it (the only
 // function a platform without installed folders replaces); until the process
@@ -22,6 +24,9 @@
 struct BBHostLocations {
     std::string dataDir;   // "./data" or an absolute folder, no trailing '/'
     std::string stateDir;  // folder of the state file: "." or the data home's "zorbel"
+    // The translations: "LL/LC_MESSAGES/zorbel.mo" in this folder, "./locale"
+    // beside the data folder or the prefix's "share/locale".
+    std::string localeDir;
     bool installed = false;
     // The data folder's full name for messages ("" when dataDir is that).
     std::string dataDirName;

@@ -14,8 +14,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/keys.h"
+#include "host/paths.h"
 #include "host/web/web_host.h"
 
 namespace {
@@ -290,11 +293,34 @@ EM_JS(int, page_copy_text, (const char* utf8), {
     return -1;
 });
 
+// The browser's languages, best first (navigator.languages), separated by
+// spaces: "fr-FR fr en-US".
+EM_JS(int, page_languages, (char* out, int size), {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(Array.prototype.join.call(list, " "), out, size);
+    return 0;
+});
+
 namespace {
 
-// The browser host with the page's date and clipboard.
+// The browser host with the page's date, clipboard and languages (the
+// translations themselves are files of the data package, read as on the
+// desktop).
 class BBPageGame : public BBWebGame {
 public:
+    std::vector<std::string> PreferredLanguages() override {
+        char buf[512] = {0};
+        page_languages(buf, sizeof buf);
+        std::vector<std::string> out;
+        std::string all = buf;
+        for (size_t at = 0; at < all.size();) {
+            size_t space = all.find(' ', at);
+            if (space == std::string::npos) space = all.size();
+            if (space > at) out.push_back(all.substr(at, space - at));
+            at = space + 1;
+        }
+        return out;
+    }
     String LocalTime() override {
         char buf[32] = {0};
         page_local_time(buf, sizeof buf);
@@ -306,6 +332,12 @@ public:
 }  // namespace
 
 int bb_host_main(int argc, const char** argv) {
+    // The data packages put the data folder and the translations at the
+    // file system's root; the page's own folder "/save" is the start folder.
+    BBHostLocations at = bb_build_folder_locations();
+    at.dataDir = "/data";
+    at.localeDir = "/locale";
+    bb_set_locations(at);
     if (!CreateContext()) {
         std::printf("WebGL context creation failed\n");
         std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/catalog.h"
+#include "host/host.h"
 #include "tests/scratch.h"
 
 namespace {
@@ -151,10 +152,25 @@ TEST(Catalog, LanguageComesFromTheEnvironmentInGettextsOrder) {
         {"tr_TR:tr", nullptr, nullptr, nullptr, V{"tr_TR", "tr"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zorbel::LanguageCandidates(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
+        EXPECT_EQ(zorbel::LanguageCandidates(bb_environment_languages(c.language, c.lcAll, c.lcMessages, c.lang)),
+                  c.expected)
             << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
             << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
     }
+}
+
+TEST(Catalog, BrowserLanguagesAreNamedLikeCatalogues) {
+    using V = std::vector<std::string>;
+    struct Case {
+        V wanted, expected;
+    } cases[] = {
+        {V{"fr-FR", "de"}, V{"fr_FR", "fr", "de"}},
+        {V{"pt-BR", "pt"}, V{"pt_BR", "pt"}},
+        {V{"ru", "uk", "en-US", "pl"}, V{"ru", "uk"}},
+        {V{"en-GB", "fr"}, V{}},
+        {V{"", "cs"}, V{"cs"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zorbel::LanguageCandidates(c.wanted), c.expected) << c.wanted[0];
 }
 
 }  // namespace

@@ -9,6 +9,38 @@
   var message = document.getElementById('message');
   var progress = document.getElementById('progress');
 
+  // The page speaks the game's language: the one the player chose in the
+  // game (kept with its settings), else the browser's first one that the
+  // game knows. Its few texts come translated in messages.js, made from
+  // the same translation files as the game's.
+  var translations = window.zorbelPageMessages || {};
+  function chosenLanguage() {
+    try {
+      var kept = /(?:^|\n)language=([A-Za-z_]+)/.exec(localStorage.getItem('zorbel:.gorvansettings') || '');
+      if (kept) return kept[1];
+    } catch (e) { /* storage may be refused */ }
+    return '';
+  }
+  function pageLanguage() {
+    var wanted = [chosenLanguage()].concat(navigator.languages || [navigator.language || '']);
+    for (var i = 0; i < wanted.length; ++i) {
+      var name = String(wanted[i] || '').replace('-', '_');
+      if (!name) continue;
+      if (name === 'en' || name.indexOf('en_') === 0) return 'en';
+      if (translations[name]) return name;
+      var language = name.split('_')[0];
+      if (translations[language]) return language;
+    }
+    return 'en';
+  }
+  var language = pageLanguage();
+  document.documentElement.lang = language.replace('_', '-');
+  function _(text) {
+    var table = translations[language];
+    return (table && table[text]) || text;
+  }
+  message.textContent = _('Loading Zorbel…');
+
   function fail(text) {
     status.className = 'failed';
     status.style.display = '';
@@ -16,10 +48,10 @@
   }
 
   var missing = {
-    webassembly: 'Zorbel needs WebAssembly, which this browser does not offer. ' +
-                 'Please open the game in a current browser.',
-    webgl: 'Zorbel needs WebGL, which this browser does not offer or has switched off. ' +
-           'Please turn on hardware acceleration or open the game in a current browser.'
+    webassembly: _('Zorbel needs WebAssembly, which this browser does not offer. ' +
+                   'Please open the game in a current browser.'),
+    webgl: _('Zorbel needs WebGL, which this browser does not offer or has switched off. ' +
+             'Please turn on hardware acceleration or open the game in a current browser.')
   };
 
   function hasWebAssembly() {
@@ -55,7 +87,9 @@
     s.src = src;
     s.async = false;  // scripts run in the order they were added
     s.onload = then || null;
-    s.onerror = function () { fail('Zorbel could not be downloaded (' + src + '). Please reload the page.'); };
+    s.onerror = function () {
+      fail(_('Zorbel could not be downloaded (%s). Please reload the page.').replace('%s', src));
+    };
     document.body.appendChild(s);
   }
   function fetchPackage(name) {
@@ -90,8 +124,8 @@
       document.getElementById('canvas').focus();
     },
     onStorageWritten: function () { window.zorbelStoredCount = (window.zorbelStoredCount || 0) + 1; },
-    onFatal: function (what) { fail(missing[what] || 'Zorbel could not start.'); },
-    onAbort: function (what) { fail('Zorbel stopped: ' + what); }
+    onFatal: function (what) { fail(missing[what] || _('Zorbel could not start.')); },
+    onAbort: function (what) { fail(_('Zorbel stopped: %s').replace('%s', what)); }
   };
 
   // The downloads start before anything else is asked of the browser.

@@ -6,7 +6,7 @@
 // with the page's shell, and once it takes over, the older caches go.
 'use strict';
 var CACHE = 'zorbel-@VERSION@';
-var SHELL = ['./', 'index.html', 'boot.js', 'zorbel.js', 'zorbel.wasm', 'data-common.js', 'data-common.data',
+var SHELL = ['./', 'index.html', 'messages.js', 'boot.js', 'zorbel.js', 'zorbel.wasm', 'data-common.js', 'data-common.data',
              'manifest.webmanifest', 'icon.png', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', function (event) {
