@@ -148,6 +148,8 @@ public:
     // Statistics, the daily code and the difficulty last played
     // (records.cpp keeps their files, stats.cpp draws their pages).
     int m_StatsOpen = 0;          // 1 while the statistics page is shown
+    int m_LanguageOpen = 0;       // 1 while the language page is shown
+    int m_LanguageFocus = 0;      // the page's entry the keys are on
     int m_DailyOpen = 0;          // 1 while the page of today's daily result is shown
     int m_DailyNext = 0;          // 1: the game about to start is the daily
     int m_GameRecorded = 0;       // 1 once the game over is in the history
@@ -155,6 +157,7 @@ public:
     int m_CopyFailed = 0;         // 1 when the last copy found no clipboard
     zorbel::Date m_DailyDate;     // the date of the daily in play
     zorbel::History m_History;    // every finished game, in order
+    std::string m_Language;       // chosen on the language page; "" follows the system
     zorbel::Statistics m_Stats;   // the figures of m_History
     zorbel::DailyResult m_DailyResult;  // the last daily finished
     int m_DailyResultValid = 0;   // 1 when m_DailyResult holds one
@@ -244,6 +247,15 @@ public:
     virtual int p_PlaySFX(int sound, float rate, float volume, float pan);      // controls.cpp
     virtual String p_rstr(int value, int width, String pad);                    // assets.cpp
     virtual int p_Text(float x, float y, String text, float alignX, float alignY); // toolkit.cpp
+    // p_Text kept inside a place `maxWidth` wide: see toolkit.cpp.
+    int p_TextFit(float x, float y, String text, float alignX, float alignY, float maxWidth);
+    // Where this frame's fitted texts may go and which draw records drew
+    // them (for the layout checks): cleared with the draw list.
+    struct TextPlace {
+        float left, right, top, bottom;
+        int firstRecord, endRecord;  // in records of kRecordFloats floats
+    };
+    std::vector<TextPlace> m_TextPlaces;
     virtual int p_Alpha(float a);                                               // toolkit.cpp
     virtual int p_Menu();                                                       // menus.cpp
     virtual int p_GC_PostScore(int difficulty, int best);                       // menus.cpp
@@ -279,6 +291,10 @@ public:
     int p_UndoPeg();          // controls.cpp: takes the last peg of an incomplete row back
     int p_Help();             // help.cpp: the how-to-play page, drawn over everything
     int p_HelpInput();        // help.cpp: opening by F1 and closing the page
+    void p_LanguageButton(float x, float y);        // language.cpp
+    void p_ChooseLanguage(const std::string& code);  // language.cpp: "" follows the system
+    int p_LanguageInput();                           // language.cpp
+    int p_LanguagePage();                            // language.cpp
     void p_PageBackdrop();    // help.cpp: the shade a page draws over the whole window
     void p_PageTakesPresses();  // help.cpp: a page's latches, so the screens under it see no press
     void p_LoadRecords();     // records.cpp: today, settings, history and daily result at start
@@ -305,6 +321,8 @@ extern int bb_Zorbel_iCadeControls;
 extern int bb_Zorbel_MostImgs;
 extern Array<String> bb_Zorbel_CreditText;
 
+// Credit line `index` as written (English), for translating as it is shown.
+const char* bb_Zorbel_CreditLine(int index);
 // Number of credit lines in bb_Zorbel_CreditText.
 const int kZorbelCreditLines = 39;
 

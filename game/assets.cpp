@@ -77,7 +77,7 @@ int c_MyApp::p_Loader() {
     p_ChooseArtScale();
     switch (m_LoadStep) {
     case 1: p_LoadImg(97, String("common/icons"), 32, 32, 16, 1); break;
-    case 2: p_LoadImg(95, String("common/Buttons"), 64, 64, 16, 1); break;
+    case 2: p_LoadImg(95, String("common/Buttons"), 64, 64, 19, 1); break;
     case 3: p_LoadImg(94, String("common/dpad"), 32, 32, 16, 1); break;
     case 4: p_LoadImg(92, String("common/icade"), 64, 64, 2, 1); break;
     case 5:

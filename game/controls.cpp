@@ -1,6 +1,7 @@
 // In-game controls: virtual keys over keyboard, joystick and iCade, the pause
 // button and pause menu, the start of a new game and the sound effects.
 #include "game/app.h"
+#include "game/words.h"
 #include "game/internal.h"
 #include "game/keys.h"
 
@@ -289,15 +290,18 @@ int c_MyApp::p_PauseMenu() {
     }
     // How many codes still fit every feedback of this game.
     {
-        const String text = String("Codes still possible: ") + String(m_PossibleCodes);
+        const String text = words::Text(words::Fill(
+            words::TrN("Codes still possible: %d", "Codes still possible: %d", m_PossibleCodes), {m_PossibleCodes}));
         const float ty = land ? py + 132.0f : py + 160.0f;
         const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-        const float tw = adv * static_cast<float>(text.Length() + 1);
+        // At most as wide as the pad below it.
+        const float most = 32.0f * adv;
+        const float tw = std::min(most, adv * static_cast<float>(text.Length() + 1));
         p_ResetDraw();
         p_SetCol(0.0f, 0.0f, 40.0f, 0.75f);
         p_Rect(h - 0.5f * tw, ty - 8.0f, tw, 16.0f);
         p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
-        p_Text(h, ty, text, 1.0f, 1.0f);
+        p_TextFit(h, ty, text, 1.0f, 1.0f, tw - adv);
     }
     // Panel.
     p_ResetDraw();

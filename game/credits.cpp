@@ -1,10 +1,14 @@
 // The credits box over the title menu: a frame of tiles that flies in, a test
 // card with the scrolling credit lines, four corner badges and the logo.
 #include "game/app.h"
+#include "game/words.h"
 
 #include <cmath>
 
 namespace {
+
+// A credit line fits the test card's middle: twenty characters at size 1.
+const float kCreditLineWidth = 20 * 7;
 
 // Float to int toward zero, defined for every input (NaN gives 0).
 int Trunc(float v) {
@@ -135,7 +139,8 @@ int c_MyApp::p_CreditBox() {
             p_Alpha(1 - f);
             int index = (i + first) % lines;
             if (index < 0) index += lines;
-            p_Text(W / 2 + 24, H / 2 - d * 24 + i * 16 + m_CreditScroll, bb_Zorbel_CreditText[index], 0.8f, 0.8f);
+            p_TextFit(W / 2 + 24, H / 2 - d * 24 + i * 16 + m_CreditScroll,
+                      words::Text(words::Tr(bb_Zorbel_CreditLine(index))), 0.8f, 0.8f, kCreditLineWidth);
         }
     }
     p_Alpha(fade);

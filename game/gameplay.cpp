@@ -1,6 +1,7 @@
 // The game screen: peg pad, dressed character, judging and reveal of each
 // guess, the history strip, the game's random numbers and artwork credits.
 #include "game/app.h"
+#include "game/words.h"
 
 #include <cmath>
 
@@ -141,7 +142,7 @@ int c_MyApp::p_Game() {
             p_DrawImg(kSlots[o], w - 128, 96, static_cast<float>(art));
             p_SetSize(1);
             p_Text(12, kNameY[o], p_Creator(art), 0, 0);
-            p_Text(12, kByY[o], String("Drawn by"), 0, 0);
+            p_TextFit(12, kByY[o], words::Text(words::Tr("Drawn by")), 0, 0, 20 * 7);
         }
     }
 

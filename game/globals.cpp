@@ -11,53 +11,62 @@ int bb_Zorbel_iCadeControls = 0;
 int bb_Zorbel_MostImgs = 0;
 Array<String> bb_Zorbel_CreditText;
 
-// The lines of the credits box, in order.
+// Marks a text for translation where it is written; it is translated where
+// it is shown.
+constexpr const char* TrNoop(const char* text) { return text; }
+
+// The lines of the credits box, in order. Names, addresses and the names of
+// tools stay as they are.
 static const char* const kCreditLines[kZorbelCreditLines] = {
     "",
-    "A Game by",
+    TrNoop("A Game by"),
     "Quillon",
     "www.quillon-games.example",
     "",
     "-=-=-",
     "",
-    "Developed using",
+    TrNoop("Developed using"),
     "Gorvan",
     "www.gorvan-lang.example",
     "",
     "-=-=-",
     "",
-    "Graphics",
+    TrNoop("Graphics"),
     "",
-    "Most graphics by",
+    TrNoop("Most graphics by"),
     "Tamsin Quillon",
     "",
-    "Font : EditUndo",
-    "by Orrin Vale",
-    "Lowercase added by",
+    TrNoop("Font : EditUndo"),
+    TrNoop("by Orrin Vale"),
+    TrNoop("Lowercase added by"),
     "Tamsin Quillon",
     "",
     "",
     "-=-=-",
     "",
-    "Audio",
+    TrNoop("Audio"),
     "",
-    "Sound and Music by",
+    TrNoop("Sound and Music by"),
     "Tamsin Quillon",
-    "using FLStudio,",
+    TrNoop("using FLStudio,"),
     "SFXr",
     "Cool Edit",
-    "or whatever else",
-    "was handy!",
+    TrNoop("or whatever else"),
+    TrNoop("was handy!"),
     "",
     "",
     "-=-=-",
-    "End",
+    TrNoop("End"),
 };
 
 // Queues every object-valued global: the framework's, then the credit text.
 static void bb_Zorbel_MarkRoots() {
     bb_framework_MarkRoots();
     gc_mark_q(bb_Zorbel_CreditText);
+}
+
+const char* bb_Zorbel_CreditLine(int index) {
+    return index >= 0 && index < kZorbelCreditLines ? kCreditLines[index] : "";
 }
 
 int bbInit() {

@@ -4,65 +4,90 @@
 // or F1) and from the pause menu, is drawn over everything in the game's own
 // font and peg art, and closes by a click or touch, Escape or the
 // controller's back button. While it is open it takes every press itself.
+#include <string>
+#include <vector>
+
 #include "game/app.h"
 #include "game/keys.h"
 #include "game/internal.h"
+#include "game/words.h"
 
 namespace {
 
-// One line of the page: a section heading, a line of text, or a line that
-// starts with a picture of feedback peg frame `peg`.
-struct HelpLine {
-    int kind;  // 0 heading, 1 text, 2 feedback peg and text
+// One piece of the page: a section heading, a paragraph (wrapped to the
+// column's width in the player's language), or a line that starts with a
+// picture of feedback peg frame `peg`.
+struct HelpPart {
+    int kind;  // 0 heading, 1 paragraph, 2 feedback peg and text
     int peg;
-    const char* text;
+    std::string text;
 };
+
+// A column holds at most this many characters a line; with the margins the
+// page is as wide as 44 of them.
+const int kLongestLine = 42;
+// The peg lines' text starts after the picture, 4 characters in.
+const int kPegIndent = 4;
 
 // The page in two halves; a wide screen shows them side by side, a narrow
-// one one below the other. No line is longer than 42 characters.
-const HelpLine kLeft[] = {
-    {0, 0, "The goal"},
-    {1, 0, "A hidden code of four pegs is drawn from"},
-    {1, 0, "nine kinds; a kind may repeat. Guess it:"},
-    {1, 0, "enter four pegs on the pad. The four pegs"},
-    {1, 0, "of a guess dress the character."},
-    {0, 0, "Feedback"},
-    {2, 7, "right kind in the right place"},
-    {2, 3, "right kind in the wrong place"},
-    {2, 8, "a miss"},
-    {1, 0, "They come in that order and do not say"},
-    {1, 0, "which of your pegs they belong to."},
-    {0, 0, "Scoring"},
-    {1, 0, "Easy 16 guesses: (17 - guesses used)^2"},
-    {1, 0, "Medium 12 guesses: (13 - guesses used)^2"},
-    {1, 0, "Hard 8 guesses: (9 - guesses used)^2"},
-    {1, 0, "Medium, solved with the 3rd guess:"},
-    {1, 0, "(13 - 3) x (13 - 3) = 100. A loss: 0."},
+// one one below the other.
+std::vector<HelpPart> LeftHalf() {
+    using words::Tr;
+    return {
+        {0, 0, Tr("The goal")},
+        {1, 0, Tr("A hidden code of four pegs is drawn from nine kinds; a kind may repeat. Guess it: enter four "
+                  "pegs on the pad. The four pegs of a guess dress the character.")},
+        {0, 0, Tr("Feedback")},
+        {2, 7, Tr("right kind in the right place")},
+        {2, 3, Tr("right kind in the wrong place")},
+        {2, 8, Tr("a miss")},
+        {1, 0, Tr("They come in that order and do not say which of your pegs they belong to.")},
+        {0, 0, Tr("Scoring")},
+        {1, 0, Tr("Easy 16 guesses: (17 - guesses used)^2")},
+        {1, 0, Tr("Medium 12 guesses: (13 - guesses used)^2")},
+        {1, 0, Tr("Hard 8 guesses: (9 - guesses used)^2")},
+        {1, 0, Tr("Medium, solved with the 3rd guess:")},
+        {1, 0, Tr("(13 - 3) x (13 - 3) = 100. A loss: 0.")},
+    };
+}
+
+std::vector<HelpPart> RightHalf() {
+    using words::Tr;
+    return {
+        {0, 0, Tr("Mouse")},
+        {1, 0, Tr("Click a peg on the pad to enter it. Right click or the arrow beside the pad takes the last peg "
+                  "back before the fourth.")},
+        {1, 0, Tr("Pause icon top left: pause menu.")},
+        {0, 0, Tr("Keys")},
+        {1, 0, Tr("1 to 9 enter that peg. Arrows or W A S D move the ring; Enter, Space or Z enters its peg. X, K "
+                  "or Ctrl takes a peg back.")},
+        {1, 0, Tr("Escape pauses; F1 shows this page.")},
+        {0, 0, Tr("Gamepad and iCade")},
+        {1, 0, Tr("D-pad or stick moves the ring, button A enters, button B takes back, Back pauses.")},
+        {1, 0, Tr("iCade: stick moves, H enters, J takes back; switch it on in the title menu.")},
+        {0, 0, ""},
+        {1, 0, Tr("Click, Escape or Back closes this page.")},
+    };
+}
+
+// One drawn line of the page.
+struct HelpLine {
+    int kind;  // as HelpPart; a paragraph's lines are all kind 1
+    int peg;
+    std::string text;
 };
 
-const HelpLine kRight[] = {
-    {0, 0, "Mouse"},
-    {1, 0, "Click a peg on the pad to enter it. Right"},
-    {1, 0, "click or the arrow beside the pad takes"},
-    {1, 0, "the last peg back before the fourth."},
-    {1, 0, "Pause icon top left: pause menu."},
-    {0, 0, "Keys"},
-    {1, 0, "1 to 9 enter that peg. Arrows or W A S D"},
-    {1, 0, "move the ring; Enter, Space or Z enters"},
-    {1, 0, "its peg. X, K or Ctrl takes a peg back."},
-    {1, 0, "Escape pauses; F1 shows this page."},
-    {0, 0, "Gamepad and iCade"},
-    {1, 0, "D-pad or stick moves the ring, button A"},
-    {1, 0, "enters, button B takes back, Back pauses."},
-    {1, 0, "iCade: stick moves, H enters, J takes"},
-    {1, 0, "back; switch it on in the title menu."},
-    {0, 0, ""},
-    {1, 0, "Click, Escape or Back closes this page."},
-};
-
-const int kLeftLines = sizeof(kLeft) / sizeof(kLeft[0]);
-const int kRightLines = sizeof(kRight) / sizeof(kRight[0]);
-const int kLongestLine = 42;
+std::vector<HelpLine> Lines(const std::vector<HelpPart>& parts) {
+    std::vector<HelpLine> lines;
+    for (const HelpPart& p : parts) {
+        // A paragraph is indented by one character, a peg line by four.
+        const int width = p.kind == 0 ? kLongestLine + 1 : p.kind == 1 ? kLongestLine : kLongestLine - kPegIndent;
+        const std::vector<std::string> wrapped = words::Wrap(p.text, width);
+        for (size_t i = 0; i < wrapped.size(); ++i)
+            lines.push_back({i == 0 ? p.kind : 1, p.peg, wrapped[i]});
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -105,7 +130,11 @@ int c_MyApp::p_Help() {
     const float lineH = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
     const float colW = adv * (kLongestLine + 2);
     const bool sideBySide = w >= 1.2f * h;
-    const int rows = sideBySide ? (kLeftLines > kRightLines ? kLeftLines : kRightLines) : kLeftLines + kRightLines;
+    const std::vector<HelpLine> left = Lines(LeftHalf());
+    const std::vector<HelpLine> right = Lines(RightHalf());
+    const int leftLines = static_cast<int>(left.size());
+    const int rightLines = static_cast<int>(right.size());
+    const int rows = sideBySide ? (leftLines > rightLines ? leftLines : rightLines) : leftLines + rightLines;
     const float titleH = 3 * lineH;
     // One size for the whole page: as large as fits, at most 1.5.
     const float needW = (sideBySide ? 2 * colW + 2 * adv : colW) + 2 * adv;
@@ -120,37 +149,39 @@ int c_MyApp::p_Help() {
 
     p_SetSize(2 * size);
     p_SetCol(255, 200, 100, 1);
-    p_Text(0.5f * w, y0 + 0.5f * step, String("How to play"), 1, 1);
+    p_TextFit(0.5f * w, y0 + 0.5f * step, words::Text(words::Tr("How to play")), 1, 1, blockW);
 
-    auto drawColumn = [&](const HelpLine* lines, int count, float x, float y) {
-        for (int i = 0; i < count; ++i) {
+    auto drawColumn = [&](const std::vector<HelpLine>& lines, float x, float y) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             const HelpLine& l = lines[i];
             const float ly = y + step * i;
+            // Each line keeps to the column, 43 characters from its left edge.
+            const float a = adv * size;
             if (l.kind == 0) {
                 p_SetSize(size);
                 p_SetCol(120, 220, 255, 1);
-                p_Text(x, ly, String(l.text), 0, 1);
+                p_TextFit(x, ly, words::Text(l.text), 0, 1, (kLongestLine + 1) * a);
             } else if (l.kind == 1) {
                 p_SetSize(size);
                 p_SetCol(255, 255, 255, 1);
-                p_Text(x + adv * size, ly, String(l.text), 0, 1);
+                p_TextFit(x + a, ly, words::Text(l.text), 0, 1, kLongestLine * a);
             } else {
                 // The peg art is 64 pixels; one line high.
                 p_SetSize(step / 64.0f * 1.1f);
                 p_SetCol(255, 255, 255, 1);
-                p_DrawImg(1, x + 2 * adv * size, ly, static_cast<float>(l.peg));
+                p_DrawImg(1, x + 2 * a, ly, static_cast<float>(l.peg));
                 p_SetSize(size);
-                p_Text(x + 5 * adv * size, ly, String(l.text), 0, 1);
+                p_TextFit(x + (1 + kPegIndent) * a, ly, words::Text(l.text), 0, 1, (kLongestLine - kPegIndent) * a);
             }
         }
     };
     const float top = y0 + titleH * size - step;
     if (sideBySide) {
-        drawColumn(kLeft, kLeftLines, x0, top);
-        drawColumn(kRight, kRightLines, x0 + (colW + 2 * adv) * size, top);
+        drawColumn(left, x0, top);
+        drawColumn(right, x0 + (colW + 2 * adv) * size, top);
     } else {
-        drawColumn(kLeft, kLeftLines, x0, top);
-        drawColumn(kRight, kRightLines, x0, top + step * kLeftLines);
+        drawColumn(left, x0, top);
+        drawColumn(right, x0, top + step * leftLines);
     }
     p_ResetDraw();
     return 0;

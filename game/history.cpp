@@ -1,5 +1,7 @@
 #include "game/history.h"
 
+#include "framework/translate.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -151,23 +153,42 @@ Statistics ComputeStatistics(const History& history, const Date& today) {
     return s;
 }
 
-int SettingsDifficulty(const std::string& text, int fallback) {
-    int found = fallback;
+namespace {
+
+// The value of the last valid line "key=value" of the settings text.
+std::string SettingsValue(const std::string& text, const std::string& key, bool (*valid)(const std::string&)) {
+    std::string found;
     size_t p = 0;
     while (p < text.size()) {
         size_t nl = text.find('\n', p);
         if (nl == std::string::npos) nl = text.size();
         std::string line = text.substr(p, nl - p);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() == 12 && line.compare(0, 11, "difficulty=") == 0 && line[11] >= '1' && line[11] <= '3')
-            found = line[11] - '0';
+        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=') {
+            const std::string value = line.substr(key.size() + 1);
+            if (valid(value)) found = value;
+        }
         p = nl + 1;
     }
     return found;
 }
 
-std::string SettingsText(int difficulty) {
-    return "difficulty=" + std::to_string(difficulty >= 1 && difficulty <= 3 ? difficulty : 2) + "\n";
+bool ValidDifficultyText(const std::string& v) { return v.size() == 1 && v[0] >= '1' && v[0] <= '3'; }
+bool ValidLanguageText(const std::string& v) { return LanguageIndex(v) >= 0; }
+
+}  // namespace
+
+int SettingsDifficulty(const std::string& text, int fallback) {
+    const std::string v = SettingsValue(text, "difficulty", ValidDifficultyText);
+    return v.empty() ? fallback : v[0] - '0';
+}
+
+std::string SettingsLanguage(const std::string& text) { return SettingsValue(text, "language", ValidLanguageText); }
+
+std::string SettingsText(int difficulty, const std::string& language) {
+    std::string text = "difficulty=" + std::to_string(difficulty >= 1 && difficulty <= 3 ? difficulty : 2) + "\n";
+    if (LanguageIndex(language) >= 0) text += "language=" + language + "\n";
+    return text;
 }
 
 }  // namespace zorbel

@@ -81,12 +81,16 @@ struct Statistics {
 
 Statistics ComputeStatistics(const History& history, const Date& today);
 
-// The settings file: "key=value" lines. The one key the game keeps there is
-// "difficulty", the difficulty last played (1 to 3); lines it does not know
-// are passed over. SettingsDifficulty gives `fallback` where the text has no
-// valid difficulty.
+// The settings file: "key=value" lines. The game keeps "difficulty", the
+// difficulty last played (1 to 3), and "language", the language the player
+// chose on the language page (a catalogue's name, "en" for English; no line
+// while the game follows the system's language). Lines it does not know are
+// passed over. SettingsDifficulty gives `fallback` where the text has no
+// valid difficulty, SettingsLanguage "" where it has no language of the
+// game's.
 int SettingsDifficulty(const std::string& text, int fallback);
-std::string SettingsText(int difficulty);
+std::string SettingsLanguage(const std::string& text);
+std::string SettingsText(int difficulty, const std::string& language);
 
 }  // namespace zorbel
 

@@ -1,6 +1,7 @@
 // Title menu with its score lists and buttons, the game-over overlay with the
 // player's rank, and the recording of a finished game's score.
 #include "game/app.h"
+#include "game/words.h"
 #include "game/keys.h"
 #include "game/internal.h"
 
@@ -13,6 +14,14 @@ namespace {
 // entries later.
 int BestIndex(int difficulty, int i) { return 10 * (difficulty - 1) + i; }
 int RecentIndex(int difficulty, int i) { return 30 + 10 * (difficulty - 1) + i; }
+
+// The score lists are as wide as eleven characters at size 1.5 (the widest
+// score), and so may their headings be.
+const float kScoreListWidth = 11 * 7 * 1.5f;
+// The daily's label beside its star: up to ten characters at size 1.
+const float kDailyLabelWidth = 10 * 7;
+// The difficulty buttons without their word (common/Buttons frames 16..18).
+const int kBlankDifficultyFrame = 16;
 
 bool ValidDifficulty(int difficulty) { return difficulty >= 1 && difficulty <= 3; }
 
@@ -95,21 +104,21 @@ int c_MyApp::p_Menu() {
     if (rows > 10) rows = 10;
     const float listX = w - 140 - 4 * s + 20;
     {
-        String text = rows == 1 ? String("Highscore") : String("Top ") + String(rows);
+        String text = words::Text(rows == 1 ? words::Tr("Highscore") : words::Fill(words::Tr("Top %d"), {rows}));
         for (int i = 0; i < rows; ++i) {
             text = text + String("\\n") + p_rstr(m_Scores[BestIndex(d, i)], 11, String(" "));
         }
         // Far enough down to clear the controller button in the corner.
-        if (m_CreditsOpen == 0) p_Text(listX, 72, text, 0, 0);
+        if (m_CreditsOpen == 0) p_TextFit(listX, 72, text, 0, 0, kScoreListWidth);
     }
     p_SetCol(200, 255, 100, 1);
     p_SetSize(1.5f);
     {
-        String text = rows == 1 ? String("Last") : String("Last ") + String(rows);
+        String text = words::Text(rows == 1 ? words::Tr("Last") : words::Fill(words::Tr("Last %d"), {rows}));
         for (int i = 0; i < rows; ++i) {
             text = text + String("\\n") + p_rstr(m_Scores[RecentIndex(d, i)], 11, String(" "));
         }
-        if (m_CreditsOpen == 0) p_Text(listX, 0.5f * h + 20, text, 0, 0);
+        if (m_CreditsOpen == 0) p_TextFit(listX, 0.5f * h + 20, text, 0, 0, kScoreListWidth);
     }
 
     // Difficulty buttons, the selected one highlighted.
@@ -133,7 +142,24 @@ int c_MyApp::p_Menu() {
             x = 0.3f * w + 8 * s;
             y = 0.85f * h;
         }
-        if (p_Button(95, x, y, diff - 1) && m_TouchLatch == 0 && m_CreditsOpen == 0) {
+        // The buttons' art carries the English word; another language's word
+        // is written over the disc without it.
+        std::string label;
+        switch (diff) {
+        case 1: label = words::TrC("difficulty button", "EASY"); break;
+        case 2: label = words::TrC("difficulty button", "MEDIUM"); break;
+        default: label = words::TrC("difficulty button", "HARD"); break;
+        }
+        static const char* const kEnglish[3] = {"EASY", "MEDIUM", "HARD"};
+        const bool english = label == kEnglish[diff - 1];
+        const int frame = english ? diff - 1 : kBlankDifficultyFrame + diff - 1;
+        const bool pressed = p_Button(95, x, y, frame) != 0;
+        if (!english) {
+            p_SetCol(255, 255, 255, 1);
+            p_TextFit(x, y - 24, words::Text(label), 1, 1, 60);
+            p_SetSize(1.5f);
+        }
+        if (pressed && m_TouchLatch == 0 && m_CreditsOpen == 0) {
             m_Mode = 11;
             m_TouchLatch = 1;
             m_KeyLatch = 1;
@@ -160,7 +186,7 @@ int c_MyApp::p_Menu() {
         p_Rect(cx - 0.5f * cw, cy - 0.5f * ch, cw, ch);
         p_SetSize(2);
         p_SetCol(255, 255, 255, 1);
-        p_Text(cx, cy, String("Continue"), 1, 1);
+        p_TextFit(cx, cy, words::Text(words::Tr("Continue")), 1, 1, cw - 8);
         if (m_MenuFocus == 1) {
             p_ResetDraw();
             p_SetCol(255, 255, 100, 1);
@@ -283,6 +309,9 @@ int c_MyApp::p_Menu() {
         m_CreditsOpen = 1;
     }
 
+    // Language: a globe above the help button, or G.
+    p_LanguageButton(32 + 4 * s, h - 88);
+
     // Help: a question-mark button in the bottom left corner, or F1.
     p_ResetDraw();
     p_SetSize(1.5f);
@@ -339,7 +368,17 @@ int c_MyApp::p_Menu() {
             std::to_string(zorbel::kDailyRows);
         p_Text(dailyX + 28, dailyY, String(result.c_str()), 0, 1);
     } else {
-        p_Text(dailyX + 28, dailyY, String("Daily"), 0, 1);
+        // In portrait the label ends short of the sound button beside it. A
+        // word too long for the room goes on two lines when it has a space.
+        const float room = m_Landscape ? kDailyLabelWidth : std::min(kDailyLabelWidth, 0.5f * w - 32 - (dailyX + 24.5f));
+        std::string label = words::Tr("Daily");
+        const size_t space = label.find(' ');
+        float y = dailyY;
+        if (space != std::string::npos && 7.0f * 0.75f * static_cast<float>(words::CharCount(label)) > room) {
+            label = label.substr(0, space) + "\\n" + label.substr(space + 1);
+            y -= 5;
+        }
+        p_TextFit(dailyX + 28, y, words::Text(label), 0, 1, room);
     }
     const bool usable = m_Touching > 0 && m_TouchLatch == 0 && m_CreditsOpen == 0 && m_HelpOpen == 0;
     if (statsHit && usable) {
@@ -397,8 +436,11 @@ int c_MyApp::p_GameOver() {
         p_ResetDraw();
         p_SetSize(4);
         p_SetCol(255, 180, 180, 1);
-        p_Text(0.35f * w, static_cast<float>(b), String("GAME"), 1, 1);
-        p_Text(0.65f * w, h - b, String("OVER"), 1, 1);
+        // TRANSLATORS: "GAME" and "OVER" are shown apart, large, one above
+        // the other: the first word of "game over" in capitals.
+        p_TextFit(0.35f * w, static_cast<float>(b), words::Text(words::Tr("GAME")), 1, 1, 0.66f * w);
+        // TRANSLATORS: the second word of "game over" in capitals.
+        p_TextFit(0.65f * w, h - b, words::Text(words::Tr("OVER")), 1, 1, 0.66f * w);
         String rank = p_MyNth();
         if (m_N > 0) {
             p_SetSize(1);
@@ -406,7 +448,8 @@ int c_MyApp::p_GameOver() {
             p_Rect(0.35f * w, h - b / 1.5f - 16, 0.3f * w, 32);
             p_SetSize(2);
             p_SetCol(100, 255, 100, 1);
-            p_Text(0.5f * w, h - b / 1.5f, String("New Highscore\\n           ") + rank, 0.5f, 2);
+            p_TextFit(0.5f * w, h - b / 1.5f, words::Text(words::Tr("New Highscore")) + String("\\n           ") + rank, 0.5f, 2,
+                      0.95f * w);
         }
         // The statistics (S) and, after a daily, its share text (C), one
         // press away while the game over shows over the board.
@@ -414,12 +457,12 @@ int c_MyApp::p_GameOver() {
             const bool share = m_Daily != 0 && m_DailyResultValid != 0;
             const float statsX = share ? 0.3f * w : 0.5f * w;
             const bool usable = m_Touching > 0 && m_TouchLatch == 0 && m_StatsOpen == 0;
-            if (p_TextButton(statsX, 0.5f * h, 17 * 7 * 1.5f, 22, String("Statistics (S)"), 1.5f) && usable) {
+            if (p_TextButton(statsX, 0.5f * h, 17 * 7 * 1.5f, 22, words::Text(words::Tr("Statistics (S)")), 1.5f) && usable) {
                 m_TouchLatch = 1;
                 m_StatsOpen = 1;
                 p_PlaySFX(98, 1.2f, 0.5f, 0);
             }
-            if (share && p_TextButton(0.7f * w, 0.5f * h, 12 * 7 * 1.5f, 22, String("Share (C)"), 1.5f) && usable) {
+            if (share && p_TextButton(0.7f * w, 0.5f * h, 12 * 7 * 1.5f, 22, words::Text(words::Tr("Share (C)")), 1.5f) && usable) {
                 m_TouchLatch = 1;
                 p_CopyShare();
             }
@@ -467,8 +510,23 @@ String c_MyApp::p_MyNth() {
             m_N = m_ScoreRank;
         }
     }
-    static const char* const kRanks[11] = {"", "1st!", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
-    return String(kRanks[m_N]);
+    // The place a new score takes in the ten best.
+    using words::TrC;
+    std::string rank;
+    switch (m_N) {
+    case 1: rank = TrC("place in the best scores", "1st!"); break;
+    case 2: rank = TrC("place in the best scores", "2nd"); break;
+    case 3: rank = TrC("place in the best scores", "3rd"); break;
+    case 4: rank = TrC("place in the best scores", "4th"); break;
+    case 5: rank = TrC("place in the best scores", "5th"); break;
+    case 6: rank = TrC("place in the best scores", "6th"); break;
+    case 7: rank = TrC("place in the best scores", "7th"); break;
+    case 8: rank = TrC("place in the best scores", "8th"); break;
+    case 9: rank = TrC("place in the best scores", "9th"); break;
+    case 10: rank = TrC("place in the best scores", "10th"); break;
+    default: break;
+    }
+    return words::Text(rank);
 }
 
 int c_MyApp::p_LoadMenu() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/translate.h"
 #include "game/app.h"
 #include "game/internal.h"
 
@@ -56,7 +57,10 @@ zorbel::Date c_MyApp::p_Today() {
 
 void c_MyApp::p_LoadRecords() {
     const zorbel::Date today = p_Today();
-    m_Difficulty = zorbel::SettingsDifficulty(Utf8(bb_app_LoadSideFile(String(kSettingsFile))), m_Difficulty);
+    const std::string settings = Utf8(bb_app_LoadSideFile(String(kSettingsFile)));
+    m_Difficulty = zorbel::SettingsDifficulty(settings, m_Difficulty);
+    m_Language = zorbel::SettingsLanguage(settings);
+    zorbel::StartLanguage(m_Language);
 
     m_History = zorbel::ParseHistory(Utf8(bb_app_LoadSideFile(String(kHistoryFile))));
     if (m_History.damaged > 0) {
@@ -72,7 +76,7 @@ void c_MyApp::p_LoadRecords() {
 }
 
 void c_MyApp::p_SaveSettings() {
-    bb_app_SaveSideFile(String(kSettingsFile), FromUtf8(zorbel::SettingsText(m_Difficulty)));
+    bb_app_SaveSideFile(String(kSettingsFile), FromUtf8(zorbel::SettingsText(m_Difficulty, m_Language)));
 }
 
 int c_MyApp::p_DailyDoneToday() {

@@ -1,5 +1,6 @@
 // Application state, life cycle and the update step.
 #include "game/app.h"
+#include "game/words.h"
 #include "game/keys.h"
 #include "game/internal.h"
 
@@ -207,6 +208,7 @@ int c_MyApp::p_OnUpdate() {
     // press themselves.
     p_HelpInput();
     p_PageInput();
+    p_LanguageInput();
     // 13. Screens, once everything is loaded.
     if (m_LoadStep == 0) {
         switch (m_Mode) {
@@ -236,14 +238,16 @@ int c_MyApp::p_OnUpdate() {
         if (m_HelpOpen == 1) p_Help();
         p_Stats();
         p_DailyPage();
+        p_LanguagePage();
         if (m_CopiedTimer > 0) {
             m_CopiedTimer -= 1;
             if (m_DailyOpen == 0) {
                 p_ResetDraw();
                 p_SetSize(2);
                 p_SetCol(100, 255, 100, 1);
-                p_Text(0.5f * bb_Zorbel_jscrw, 0.5f * bb_Zorbel_jscrh - 40,
-                       String(m_CopyFailed != 0 ? "No clipboard here" : "Copied"), 1, 1);
+                p_TextFit(0.5f * bb_Zorbel_jscrw, 0.5f * bb_Zorbel_jscrh - 40,
+                          words::Text(m_CopyFailed != 0 ? words::Tr("No clipboard here") : words::Tr("Copied")), 1, 1,
+                          0.95f * bb_Zorbel_jscrw);
                 p_ResetDraw();
             }
         }

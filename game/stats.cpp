@@ -20,6 +20,7 @@
 #include "game/app.h"
 #include "game/internal.h"
 #include "game/keys.h"
+#include "game/words.h"
 
 namespace {
 
@@ -28,11 +29,13 @@ const float kPanelAdvances = 26;
 const int kPanelLines = 12;  // heading, three lines of figures, chart of 6, labels, gap
 const int kChartLines = 6;
 
-const char* const kDifficultyNames[3] = {"Easy", "Medium", "Hard"};
+using words::Fill;
+using words::Text;
+using words::Tr;
 
-String Text(const std::string& s) { return String(s.c_str()); }
-
-std::string Tenths(int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
+std::string DifficultyName(int d) {
+    return d == 0 ? Tr("Easy") : d == 1 ? Tr("Medium") : Tr("Hard");
+}
 
 }  // namespace
 
@@ -47,7 +50,7 @@ int c_MyApp::p_TextButton(float x, float y, float w, float h, String text, float
     p_Rect(x - 0.5f * w, y + 0.5f * h - 2, w, 2);
     p_SetSize(size);
     p_SetCol(255, 255, 255, 1);
-    p_Text(x, y, text, 1, 1);
+    p_TextFit(x, y, text, 1, 1, w - 8);
     p_ResetDraw();
     int hit = 0;
     for (int i = 0; i <= 9; ++i) {
@@ -121,7 +124,7 @@ int c_MyApp::p_Stats() {
 
     p_SetSize(2 * size);
     p_SetCol(255, 200, 100, 1);
-    p_Text(0.5f * w, y0 + step, String("Statistics"), 1, 1);
+    p_TextFit(0.5f * w, y0 + step, Text(Tr("Statistics")), 1, 1, blockW);
 
     const int lastDifficulty = m_History.games.empty() ? 0 : m_History.games.back().difficulty;
     for (int d = 0; d < 3; ++d) {
@@ -133,20 +136,23 @@ int c_MyApp::p_Stats() {
 
         p_SetSize(size);
         p_SetCol(120, 220, 255, 1);
-        p_Text(px, line(0), Text(std::string(kDifficultyNames[d]) + " (" + std::to_string(rows) + " rows)"), 0, 1);
+        // TRANSLATORS: a difficulty and its number of rows, "Easy (16 rows)".
+        p_TextFit(px, line(0), Text(Fill(words::TrN("%1$s (%2$d row)", "%1$s (%2$d rows)", rows), {DifficultyName(d), rows})),
+                  0, 1, panelW);
         p_SetCol(255, 255, 255, 1);
+        const float textW = panelW - a;
         if (st.played == 0) {
-            p_Text(px + a, line(1), String("No games yet."), 0, 1);
+            p_TextFit(px + a, line(1), Text(Tr("No games yet.")), 0, 1, textW);
         } else {
-            p_Text(px + a, line(1),
-                   Text("Played " + std::to_string(st.played) + "  Won " + std::to_string(st.WonPercent()) + "%"), 0, 1);
-            p_Text(px + a, line(2),
-                   Text("Streak " + std::to_string(st.currentStreak) + "  Best " + std::to_string(st.bestStreak)), 0,
-                   1);
-            p_Text(px + a, line(3),
-                   Text(st.won > 0 ? "Average win " + Tenths(st.AverageWinRowsTenths()) + " rows"
-                                   : std::string("No wins yet")),
-                   0, 1);
+            p_TextFit(px + a, line(1),
+                      Text(Fill(Tr("Played %1$d  Won %2$s"), {st.played, words::Percent(st.WonPercent())})), 0, 1,
+                      textW);
+            p_TextFit(px + a, line(2), Text(Fill(Tr("Streak %1$d  Best %2$d"), {st.currentStreak, st.bestStreak})), 0,
+                      1, textW);
+            p_TextFit(px + a, line(3),
+                      Text(st.won > 0 ? Fill(Tr("Average win %s rows"), {words::Decimal(st.AverageWinRowsTenths())})
+                                      : Tr("No wins yet")),
+                      0, 1, textW);
         }
 
         // The chart: one bar per row count, its height by the wins in that
@@ -190,20 +196,21 @@ int c_MyApp::p_Stats() {
         if (most == 0) {
             p_SetSize(std::min(size, chartW / (30 * adv)));
             p_SetCol(200, 200, 220, 1);
-            p_Text(chartX + 0.5f * chartW, chartTop + 0.5f * kChartLines * step,
-                   String(st.played == 0 ? "Finish a game to fill this" : "A win fills this chart"), 1, 1);
+            p_TextFit(chartX + 0.5f * chartW, chartTop + 0.5f * kChartLines * step,
+                      Text(st.played == 0 ? Tr("Finish a game to fill this") : Tr("A win fills this chart")), 1, 1,
+                      chartW);
         }
     }
 
     const float bottom = y0 + blockH;
     p_SetSize(size);
     p_SetCol(255, 200, 100, 1);
-    p_Text(0.5f * w, bottom - 3.5f * step,
-           Text("Daily streak " + std::to_string(m_Stats.dailyCurrentStreak) + "  Best " +
-                std::to_string(m_Stats.dailyBestStreak)),
-           1, 1);
+    const float lineW = std::min(w, std::max(blockW, 41 * a));
+    p_TextFit(0.5f * w, bottom - 3.5f * step,
+              Text(Fill(Tr("Daily streak %1$d  Best %2$d"), {m_Stats.dailyCurrentStreak, m_Stats.dailyBestStreak})), 1,
+              1, lineW);
     p_SetCol(255, 255, 255, 1);
-    p_Text(0.5f * w, bottom - 1.5f * step, String("Click, Escape or Back closes this page."), 1, 1);
+    p_TextFit(0.5f * w, bottom - 1.5f * step, Text(Tr("Click, Escape or Back closes this page.")), 1, 1, lineW);
     p_ResetDraw();
     return 0;
 }
@@ -229,13 +236,14 @@ int c_MyApp::p_DailyPage() {
 
     p_SetSize(2 * size);
     p_SetCol(255, 200, 100, 1);
-    p_Text(0.5f * w, line(0.5f), Text("Daily " + zorbel::IsoDate(r.date)), 1, 1);
+    const float lineW = std::min(w, needW * size);
+    p_TextFit(0.5f * w, line(0.5f), Text(Fill(Tr("Daily %s"), {words::DateText(r.date)})), 1, 1, lineW);
     p_SetSize(size);
     p_SetCol(255, 255, 255, 1);
-    const std::string result = r.won ? "Solved in " + std::to_string(r.rows.size()) + " of " +
-                                           std::to_string(zorbel::kDailyRows) + " rows"
-                                     : std::string("Not solved");
-    p_Text(0.5f * w, line(2), Text(result), 1, 1);
+    const std::string result =
+        r.won ? Fill(Tr("Solved in %1$d of %2$d rows"), {static_cast<int>(r.rows.size()), zorbel::kDailyRows})
+              : Tr("Not solved");
+    p_TextFit(0.5f * w, line(2), Text(result), 1, 1, lineW);
     // Each row's feedback as the game shows it: exact, right kind, miss.
     // The feedback pictures fill about half of their 64-pixel frame.
     const float peg = step * 1.6f / 64.0f;
@@ -254,7 +262,7 @@ int c_MyApp::p_DailyPage() {
     }
     const float buttonY = line(4 + rowLines + 1.5f);
     const float buttonW = 16 * adv * size;
-    p_TextButton(0.5f * w, buttonY, buttonW, 2 * step, String("Copy (C)"), size);
+    p_TextButton(0.5f * w, buttonY, buttonW, 2 * step, Text(Tr("Copy (C)")), size);
     m_CopyRect[0] = 0.5f * (w - buttonW);
     m_CopyRect[1] = buttonY - step;
     m_CopyRect[2] = 0.5f * (w + buttonW);
@@ -262,11 +270,12 @@ int c_MyApp::p_DailyPage() {
     if (m_CopiedTimer > 0) {
         p_SetSize(size);
         p_SetCol(100, 255, 100, 1);
-        p_Text(0.5f * w, line(4 + rowLines + 3), String(m_CopyFailed != 0 ? "No clipboard here" : "Copied"), 1, 1);
+        p_TextFit(0.5f * w, line(4 + rowLines + 3), Text(m_CopyFailed != 0 ? Tr("No clipboard here") : Tr("Copied")), 1, 1,
+                  lineW);
     }
     p_SetSize(size);
     p_SetCol(255, 255, 255, 1);
-    p_Text(0.5f * w, line(4 + rowLines + 4), String("Click, Escape or Back closes this page."), 1, 1);
+    p_TextFit(0.5f * w, line(4 + rowLines + 4), Text(Tr("Click, Escape or Back closes this page.")), 1, 1, lineW);
     p_ResetDraw();
     return 0;
 }

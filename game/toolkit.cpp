@@ -40,6 +40,7 @@ int c_MyApp::p_CLS2D(float r, float g, float b, float a) {
     }
     p_ResetDraw();
     m_DrawCount = 0;
+    m_TextPlaces.clear();
     return 0;
 }
 
@@ -146,6 +147,54 @@ int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY) {
         cx += stepX;
         cy += stepY;
     }
+    return 0;
+}
+
+// Text that keeps to a place: drawn as p_Text draws it at the current size,
+// or, when its longest line would be wider than `maxWidth`, at the size that
+// makes it exactly that wide. The place is `maxWidth` across, left-aligned
+// text starting at its left edge, right-aligned ending at its right edge,
+// centred text in its middle. Lines of "\\n" count one by one.
+int c_MyApp::p_TextFit(float x, float y, String text, float alignX, float alignY, float maxWidth) {
+    float adv = 0.0f;
+    float lh = 0.0f;
+    if (m_FontImg >= 0 && m_FontImg < m_Img.Length()) {
+        adv = (float)m_ImgInfo[3 * m_FontImg];
+        lh = (float)m_ImgInfo[3 * m_FontImg + 1];
+    }
+    const int n = text.Length();
+    int longest = 0, lines = 1, run = 0;
+    for (int i = 0; i < n; ++i) {
+        if (text[i] == '\\' && i + 1 < n && text[i + 1] == 'n') {
+            ++lines;
+            run = 0;
+            ++i;
+            continue;
+        }
+        if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) continue;
+        if (++run > longest) longest = run;
+    }
+    const float sizeX = m_SizeX, sizeY = m_SizeY;
+    float scale = 1.0f;
+    if (longest > 0 && adv * sizeX * (float)longest > maxWidth && maxWidth > 0.0f)
+        scale = maxWidth / (adv * sizeX * (float)longest);
+    // p_Text aligns by the whole string (every character and line break
+    // counted), its first glyph's cell starting alignX / 2 of that width to
+    // the left of x. The place lies the same way around x, with alignX / 2
+    // of its room to spare on the left; the shrunk text keeps that share.
+    const float a0 = adv * sizeX;
+    const float spare = 0.5f * alignX * (float)(n - longest - 1) * a0 + 0.5f * a0;
+    const float left = x - spare - 0.5f * alignX * maxWidth;
+    const float shift = (scale - 1.0f) * spare;
+    const float top = y - 0.5f * alignY * lh * sizeY;
+    TextPlace place{left, left + maxWidth, top, top + lh * sizeY * (float)lines, m_DrawCount / kRecordFloats, 0};
+    m_SizeX = sizeX * scale;
+    m_SizeY = sizeY * scale;
+    p_Text(x + shift, y, text, alignX, alignY);
+    m_SizeX = sizeX;
+    m_SizeY = sizeY;
+    place.endRecord = m_DrawCount / kRecordFloats;
+    m_TextPlaces.push_back(place);
     return 0;
 }
 

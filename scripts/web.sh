@@ -43,14 +43,21 @@ staging=build-web/packages
 python3 scripts/web-packages.py build/data "$staging"
 log=build-web/file_packager.log
 for package in common 1 2 4; do
+  # The translations (a few kilobytes each) come with what every size needs.
+  extra=""
+  [ "$package" = common ] && extra="build/locale@/locale"
+  # shellcheck disable=SC2086
   if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/data-$package.data" \
-      --preload "$staging/$package@/data" --js-output="$site/data-$package.js" >"$log" 2>&1; then
+      --preload "$staging/$package@/data" $extra --js-output="$site/data-$package.js" >"$log" 2>&1; then
     cat "$log"
     exit 1
   fi
 done
 cp build-web/zorbel.js build-web/zorbel.wasm "$site/"
 cp host/web/page/index.html host/web/page/boot.js host/web/page/manifest.webmanifest "$site/"
+# The page's own few texts in every language, from the same translation
+# files as the game's.
+python3 scripts/web-messages.py po "$site/messages.js"
 cp build/data/common/NembLogo.png "$site/icon.png"
 cp build/icons/hicolor/192x192/apps/zorbel.png "$site/icon-192.png"
 cp build/icons/hicolor/512x512/apps/zorbel.png "$site/icon-512.png"

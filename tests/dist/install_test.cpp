@@ -417,6 +417,17 @@ TEST_F(Installed, DesktopFilesIconsAndManualPage) {
     EXPECT_TRUE(Contains(meta, "<screenshot type=\"default\">")) << meta;
     EXPECT_TRUE(Contains(meta, "<release version=\"" ZORBEL_VERSION "\"")) << meta;
 
+    // The translations: each language's catalogue where gettext's layout
+    // puts it, and the entry's and the description's texts in it (the
+    // German and Russian ones as their translation files have them).
+    for (const char* lang : {"cs", "de", "es", "fr", "it", "nl", "pl", "pt_BR", "ru", "tr", "uk"}) {
+        EXPECT_GT(zprobe::FileSize(prefix + "/share/locale/" + lang + "/LC_MESSAGES/zorbel.mo"), 1000) << lang;
+        EXPECT_TRUE(Contains(entry, std::string("\nComment[") + lang + "]=")) << lang << "\n" << entry;
+        EXPECT_TRUE(Contains(meta, std::string("<summary xml:lang=\"") + lang + "\">")) << lang;
+    }
+    EXPECT_TRUE(Contains(entry, "\nComment[de]=Finde den geheimen Code aus vier Stiften\n")) << entry;
+    EXPECT_TRUE(Contains(entry, "\nGenericName[ru]=")) << entry;
+
     for (int size : {48, 128, 256}) {
         std::string n = std::to_string(size);
         int w = 0, h = 0;

@@ -265,6 +265,29 @@ TEST(Settings, DifficultyLineAndFallback) {
     EXPECT_EQ(zorbel::SettingsDifficulty("difficulty=33\n", 2), 2);
     EXPECT_EQ(zorbel::SettingsDifficulty(" difficulty=3\n", 1), 1);
     EXPECT_EQ(zorbel::SettingsDifficulty("", 2), 2);
-    EXPECT_EQ(zorbel::SettingsText(3), "difficulty=3\n");
-    EXPECT_EQ(zorbel::SettingsText(0), "difficulty=2\n");
+    EXPECT_EQ(zorbel::SettingsText(3, ""), "difficulty=3\n");
+    EXPECT_EQ(zorbel::SettingsText(0, ""), "difficulty=2\n");
+}
+
+TEST(Settings, LanguageLineKeptBesideTheDifficulty) {
+    struct Case {
+        const char* text;
+        const char* language;
+    } cases[] = {
+        {"difficulty=2\nlanguage=de\n", "de"},
+        {"language=pt_BR\r\ndifficulty=1\r\n", "pt_BR"},
+        {"language=en\n", "en"},
+        {"language=xx\n", ""},          // not a language of the game
+        {"language=../../etc\n", ""},
+        {"language=de\nlanguage=uk\n", "uk"},  // the last line holds
+        {"difficulty=3\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zorbel::SettingsLanguage(c.text), c.language) << c.text;
+    EXPECT_EQ(zorbel::SettingsText(1, "ru"), "difficulty=1\nlanguage=ru\n");
+    EXPECT_EQ(zorbel::SettingsText(3, "xx"), "difficulty=3\n");
+    // Written and read back, both settings come back.
+    const std::string text = zorbel::SettingsText(1, "cs");
+    EXPECT_EQ(zorbel::SettingsDifficulty(text, 2), 1);
+    EXPECT_EQ(zorbel::SettingsLanguage(text), "cs");
 }

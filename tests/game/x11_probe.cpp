@@ -134,6 +134,9 @@ long FileSize(const std::string& path) {
 GameFolder::GameFolder(const std::string& dataDir) {
     path_ = scratch::NewDir("e2e");
     if (symlink(dataDir.c_str(), (path_ + "/data").c_str()) != 0) std::perror("symlink data");
+    // The translations beside the data folder, as in the build folder.
+    const std::string locale = dataDir.substr(0, dataDir.find_last_of('/') + 1) + "locale";
+    if (symlink(locale.c_str(), (path_ + "/locale").c_str()) != 0) std::perror("symlink locale");
 }
 
 GameFolder::~GameFolder() {

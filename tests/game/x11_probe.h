@@ -26,7 +26,8 @@
 namespace zprobe {
 
 // A fresh temporary folder that holds a "data" link to the generated data
-// folder; removed by the destructor.
+// folder and a "locale" link to the translations beside it, as the build
+// folder has them; removed by the destructor.
 class GameFolder {
 public:
     explicit GameFolder(const std::string& dataDir);

@@ -126,7 +126,7 @@ struct SheetCase {
 
 // The game's asset table (frame sizes at art scale 1).
 const SheetCase kSheets[] = {
-    {"common/icons", 32, 32, 16},        {"common/Buttons", 64, 64, 16},
+    {"common/icons", 32, 32, 16},        {"common/Buttons", 64, 64, 19},
     {"common/dpad", 32, 32, 16},         {"common/icade", 64, 64, 2},
     {"common/NembLogo", 256, 256, 1},    {"common/Testcard_Circle", 256, 256, 1},
     {"fonts/editundo", 16, 16, 512},     {"logo", 256, 128, 1},
@@ -528,6 +528,79 @@ TEST(GameFont, EveryCharacterHasInkAtEveryScale) {
       EXPECT_EQ(ink_box(p, o[f].first, o[f].second, cs, cs).empty(), blank)
           << "frame " << f << " U+" << std::hex << code;
     }
+  }
+}
+
+// The translated texts of a translator's file (every msgstr, escapes as
+// written: they are ASCII), as UTF-8.
+std::string translations_of(const std::string& po_path) {
+  std::ifstream in(po_path);
+  std::string line, text;
+  bool in_msgstr = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("msgstr", 0) == 0) in_msgstr = true;
+    else if (line.empty() || line[0] != '"') in_msgstr = false;
+    if (!in_msgstr) continue;
+    const size_t open = line.find('"'), close = line.rfind('"');
+    if (open != std::string::npos && close > open) text += line.substr(open + 1, close - open - 1) + "\n";
+  }
+  return text;
+}
+
+// The code points of UTF-8 text; -1 for a byte that starts no character.
+std::vector<long> code_points(const std::string& s) {
+  std::vector<long> out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      out.push_back(-1);
+      ++i;
+      continue;
+    }
+    long code = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(code);
+    i += n;
+  }
+  return out;
+}
+
+// Every character of every language's translations is one the game font
+// draws, with ink at every scale (a space is the only blank one): none
+// shows as the box that stands for a missing glyph.
+TEST(GameFont, EveryCharacterOfEveryTranslationHasAGlyphAtEveryScale) {
+  std::ifstream linguas(std::string(ZORBEL_SOURCE_DIR) + "/po/LINGUAS");
+  std::vector<std::string> languages;
+  for (std::string l; std::getline(linguas, l);)
+    if (!l.empty() && l[0] != '#') languages.push_back(l);
+  ASSERT_GE(languages.size(), 11u);
+  std::vector<Picture> sheets;
+  std::vector<std::vector<std::pair<int, int>>> origins;
+  for (int scale : {1, 2, 4}) {
+    sheets.push_back(load(scaled("fonts/editundo", scale)));
+    ASSERT_TRUE(sheets.back().ok());
+    origins.emplace_back();
+    ASSERT_TRUE(frame_origins(sheets.back().w, sheets.back().h, 16 * scale, 16 * scale, glyphset::kFrameCount,
+                              &origins.back()));
+  }
+  for (const std::string& lang : languages) {
+    const std::string text = translations_of(std::string(ZORBEL_SOURCE_DIR) + "/po/" + lang + ".po");
+    ASSERT_GT(text.size(), 1000u) << lang << ".po holds its translations";
+    std::vector<long> seen;
+    for (long code : code_points(text)) {
+      if (code == '\n' || std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
+      seen.push_back(code);
+      const int frame = glyphset::FrameOf(code);
+      ASSERT_NE(frame, glyphset::kNoGlyph) << lang << ": U+" << std::hex << code << " has no glyph";
+      if (code == ' ' || code == 0xA0) continue;
+      for (size_t k = 0; k < sheets.size(); ++k) {
+        const int cs = 16 << (k == 2 ? 2 : k);
+        EXPECT_FALSE(ink_box(sheets[k], origins[k][frame].first, origins[k][frame].second, cs, cs).empty())
+            << lang << ": U+" << std::hex << code << " at scale " << (cs / 16);
+      }
+    }
+    EXPECT_GT(seen.size(), 40u) << lang;
   }
 }
 

@@ -8,7 +8,7 @@ namespace assetgen {
 const std::vector<ImageEntry>& image_catalog() {
   static const std::vector<ImageEntry> list = {
       {"common/icons", {32, 32, 16}, paint_icon, true},
-      {"common/Buttons", {64, 64, 16}, paint_button, true},
+      {"common/Buttons", {64, 64, 19}, paint_button, true},
       {"common/dpad", {32, 32, 16}, paint_dpad, true},
       {"common/icade", {64, 64, 2}, paint_icade, true},
       {"common/NembLogo", {256, 256, 1}, paint_studio_logo, true},

@@ -241,12 +241,16 @@ void paint_icon(cairo_t* cr, int frame) {
 
 void paint_button(cairo_t* cr, int frame) {
   const double cx = 32, cy = 31, r = 27;
+  // Frames 16..18 are the difficulty buttons without their word, for the
+  // game to write the word of another language over them.
+  const bool worded = frame <= 2;
+  if (frame >= 16) frame -= 16;
   if (frame <= 2) {
     static const Rgb base[3] = {hex(0x3dbb4f), hex(0xf0a020), hex(0xe0384f)};
     static const char* label[3] = {"EASY", "MEDIUM", "HARD"};
     static const char* rows[3] = {"16", "12", "8"};
     disc_button(cr, cx, cy, r, base[frame]);
-    centred_stroke_text(cr, label[frame], cx, 12.5, 7, kWhiteInk, 1.7, kInk, 0.95);
+    if (worded) centred_stroke_text(cr, label[frame], cx, 12.5, 7, kWhiteInk, 1.7, kInk, 0.95);
     centred_stroke_text(cr, rows[frame], cx, 24, 14, kWhiteInk, 3.0, kInk);
     for (int i = 0; i <= frame; ++i) {
       double x = cx + (i - frame * 0.5) * 9;
