@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and its tests twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer; a warning in product code fails either build)
-# and runs every test of both builds (but for the three longest runs of the
+# and runs every test of both builds (but for the longest runs of the
 # real program in the sanitizer build), side by side, each under a private
 # virtual display (in the sanitizer build any leak fails the test that made
 # it); meanwhile it builds the web version, which it then plays in headless
@@ -60,11 +60,12 @@ sealed() {
 logs="$seal_dir/logs"
 mkdir "$logs"
 start=$(date +%s)
-# The sanitizer build leaves out the three longest runs of the real program
+# The sanitizer build leaves out the longest runs of the real program
 # (installing and packaging it, two whole games won by keys, a daily lost
-# over twelve rows): the plain build runs them, and the code they reach runs
-# under the sanitizers in the other real-program tests.
-skip_in_asan='^(Installed\.|PlayEndToEnd\.WinsByDigits|DailyEndToEnd\.LostDaily)'
+# over twelve rows, the help page in three languages over six starts): the
+# plain build runs them, and the code they reach runs under the sanitizers
+# in the other real-program tests and the in-process tests.
+skip_in_asan='^(Installed\.|PlayEndToEnd\.WinsByDigits|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.)'
 for dir in build build-asan; do
   skip=()
   [ "$dir" = build-asan ] && skip=(-E "$skip_in_asan")
