@@ -631,6 +631,26 @@ std::string LockedSideFolder(const HeldLock& lock, SideFile& f, const std::strin
     return std::string();
 }
 
+// The side file `name` as every write finds it: its plain name, its record
+// and, with the state lock `lock` held, the folder it lies in. False when
+// the name is not one of the game's or the folder cannot be had (said on
+// the record).
+bool SideFileFolder(const String& name, const HeldLock& lock, std::string* plain, SideFile** side,
+                    std::string* folder) {
+    if (!bb_side_file_name(name, plain)) return false;
+    *side = &gSideFiles[*plain];
+    *folder = LockedSideFolder(lock, **side, *plain);
+    return !folder->empty();
+}
+
+// A file the last load could not read is never written over, added to or
+// removed: false for one (said once, unless that load said so already).
+bool Writable(SideFile& f, const std::string& path) {
+    if (!f.unreadable) return true;
+    if (!f.loadReported) ReportSide(f, kCauseUnreadable, path, "what it holds could not be read");
+    return false;
+}
+
 }  // namespace
 
 String BBGame::LoadSideFile(String name) {
@@ -676,24 +696,20 @@ String BBGame::LoadSideFile(String name) {
 }
 
 int BBGame::SaveSideFile(String name, String text) {
-    std::string plain;
-    if (!bb_side_file_name(name, &plain)) return -1;
-    SideFile& side = gSideFiles[plain];
-    std::vector<unsigned char> bytes;
-    text.Save(bytes);
     HeldLock lock(true, kPlayLockWaitMs);
     IgnoreFileSizeSignal ignoreSizeSignal;
-    const std::string folder = LockedSideFolder(lock, side, plain);
-    if (folder.empty()) return -1;
+    std::string plain, folder;
+    SideFile* record = nullptr;
+    if (!SideFileFolder(name, lock, &plain, &record, &folder)) return -1;
+    SideFile& side = *record;
+    std::vector<unsigned char> bytes;
+    text.Save(bytes);
     std::string target;
     if (!FollowLinks(folder + "/" + plain, &target)) {
         ReportSide(side, kCauseWrite, folder + "/" + plain, std::strerror(errno));
         return -1;
     }
-    if (side.unreadable) {
-        if (!side.loadReported) ReportSide(side, kCauseUnreadable, target, "what it holds could not be read");
-        return -1;
-    }
+    if (!Writable(side, target)) return -1;
     struct stat st;
     bool exists = false;
     const char* notReplaceable = nullptr;
@@ -722,7 +738,6 @@ int BBGame::SaveSideFile(String name, String text) {
 int BBGame::RemoveSideFile(String name) {
     std::string plain;
     if (!bb_side_file_name(name, &plain)) return -1;
-    SideFile& side = gSideFiles[plain];
     // Nothing to remove needs no lock (a game that was never kept).
     std::string stateTarget;
     struct stat st;
@@ -730,8 +745,10 @@ int BBGame::RemoveSideFile(String name) {
         ::lstat((FolderOf(stateTarget) + "/" + plain).c_str(), &st) != 0 && errno == ENOENT)
         return 0;
     HeldLock lock(true, kPlayLockWaitMs);
-    const std::string folder = LockedSideFolder(lock, side, plain);
-    if (folder.empty()) return -1;
+    std::string folder;
+    SideFile* record = nullptr;
+    if (!SideFileFolder(name, lock, &plain, &record, &folder)) return -1;
+    SideFile& side = *record;
     const std::string path = folder + "/" + plain;
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return 0;
@@ -740,10 +757,7 @@ int BBGame::RemoveSideFile(String name) {
     }
     // Only what could be replaced goes: a name for a file that could not be
     // read is left as it is, as a save would leave it.
-    if (side.unreadable) {
-        if (!side.loadReported) ReportSide(side, kCauseUnreadable, path, "what it holds could not be read");
-        return -1;
-    }
+    if (!Writable(side, path)) return -1;
     bool exists = false;
     struct stat target;
     const char* notReplaceable = nullptr;
@@ -762,15 +776,14 @@ int BBGame::RemoveSideFile(String name) {
 }
 
 int BBGame::AppendSideFile(String name, String line) {
-    std::string plain;
-    if (!bb_side_file_name(name, &plain)) return -1;
-    SideFile& side = gSideFiles[plain];
-    std::vector<unsigned char> bytes;
-    line.Save(bytes);
     HeldLock lock(true, kPlayLockWaitMs);
     IgnoreFileSizeSignal ignoreSizeSignal;
-    const std::string folder = LockedSideFolder(lock, side, plain);
-    if (folder.empty()) return -1;
+    std::string plain, folder;
+    SideFile* record = nullptr;
+    if (!SideFileFolder(name, lock, &plain, &record, &folder)) return -1;
+    SideFile& side = *record;
+    std::vector<unsigned char> bytes;
+    line.Save(bytes);
     const std::string path = folder + "/" + plain;
     for (unsigned char c : bytes) {
         if (c == '\n' || c == '\r') {
@@ -778,10 +791,7 @@ int BBGame::AppendSideFile(String name, String line) {
             return -1;
         }
     }
-    if (side.unreadable) {
-        if (!side.loadReported) ReportSide(side, kCauseUnreadable, path, "what it holds could not be read");
-        return -1;
-    }
+    if (!Writable(side, path)) return -1;
     // Read and write, so that a file this process cannot read is never
     // added to, and the last byte can be looked at.
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
