@@ -129,6 +129,8 @@ int BBWebGame::RemoveSideFile(String name) {
     std::string plain;
     if (!bb_side_file_name(name, &plain)) return -1;
     SideText& side = gSideTexts[plain];
+    // A text the last load could not read stays, as a save would leave it.
+    if (side.unreadable) return -1;
     if (zorbel_storage_remove(plain.c_str(), !side.reported) != 0) {
         side.reported = true;
         return -1;

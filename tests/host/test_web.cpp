@@ -214,8 +214,8 @@ TEST(WebState, SavesKeepTheHostsPromisesOverThePagesStorage) {
 
 // Files beside the state text keep the same promises under their own keys:
 // a round trip, appends that keep the earlier lines (and end a cut last
-// line first), removal, a text that could not be read never replaced or
-// added to, and names that are not plain file names refused.
+// line first), removal, a text that could not be read never replaced, added
+// to or removed, and names that are not plain file names refused.
 TEST(WebState, FilesBesideTheStateTextKeepTheSamePromises) {
     using web_storage_memory::sides;
     using web_storage_memory::storage;
@@ -243,7 +243,13 @@ TEST(WebState, FilesBesideTheStateTextKeepTheSamePromises) {
     sides[".gorvanlog"].unreadable = false;
     EXPECT_EQ(game.AppendSideFile(kLog, String("g")), -1) << "what could not be read is not added to";
     EXPECT_EQ(game.SaveSideFile(kLog, String("h")), -1) << "nor replaced";
+    EXPECT_EQ(game.RemoveSideFile(kLog), -1) << "nor removed";
+    EXPECT_TRUE(sides[".gorvanlog"].present);
     EXPECT_EQ(sides[".gorvanlog"].text, "a\nb\nc\nd\n");
+    // Read again, and readable: it may go.
+    EXPECT_EQ(Utf8(game.LoadSideFile(kLog)), "a\nb\nc\nd\n");
+    ASSERT_EQ(game.RemoveSideFile(kLog), 0);
+    EXPECT_FALSE(sides[".gorvanlog"].present);
 
     ASSERT_EQ(game.RemoveSideFile(kGame), 0);
     EXPECT_FALSE(sides[".gorvangame"].present);
