@@ -296,6 +296,7 @@ public:
     int p_LanguageInput();                           // language.cpp
     int p_LanguagePage();                            // language.cpp
     void p_PageBackdrop();    // help.cpp: the shade a page draws over the whole window
+    void p_PageFont(float* advance, float* lineHeight) const;  // help.cpp: a page's measures at size 1
     void p_PageTakesPresses();  // help.cpp: a page's latches, so the screens under it see no press
     void p_LoadRecords();     // records.cpp: today, settings, history and daily result at start
     void p_SaveSettings();    // records.cpp: the difficulty of the game starting

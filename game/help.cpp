@@ -113,6 +113,13 @@ void c_MyApp::p_PageTakesPresses() {
     if (p_DigitKey()) m_KeyLatch = 1;
 }
 
+// The font's advance and a page's line height (the font's, and a gap of
+// three) at size 1.
+void c_MyApp::p_PageFont(float* advance, float* lineHeight) const {
+    *advance = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
+    *lineHeight = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
+}
+
 void c_MyApp::p_PageBackdrop() {
     p_ResetDraw();
     p_SetCol(0, 0, 40, 0.93f);
@@ -126,8 +133,8 @@ int c_MyApp::p_Help() {
     p_PageBackdrop();
 
     // Glyph advance and line height of the font at size 1.
-    const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-    const float lineH = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
+    float adv, lineH;
+    p_PageFont(&adv, &lineH);
     const float colW = adv * (kLongestLine + 2);
     const bool sideBySide = w >= 1.2f * h;
     const std::vector<HelpLine> left = Lines(LeftHalf());

@@ -98,8 +98,8 @@ int c_MyApp::p_LanguageInput() {
     int chosen = -1;
     if (m_KeyLatch == 0 && p_PlayKey(VirtualKey::Confirm)) chosen = m_LanguageFocus;
     if (m_Touching > 0 && m_TouchLatch == 0) {
-        const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-        const float lineH = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
+        float adv, lineH;
+        p_PageFont(&adv, &lineH);
         float size, top, rowH;
         zorbel_LanguageRows(bb_Zorbel_jscrw, bb_Zorbel_jscrh, adv, lineH, &size, &top, &rowH);
         const float halfW = 0.5f * std::min(bb_Zorbel_jscrw, 30 * adv * size);
@@ -128,8 +128,8 @@ int c_MyApp::p_LanguagePage() {
     const float w = bb_Zorbel_jscrw;
     const float h = bb_Zorbel_jscrh;
     p_PageBackdrop();
-    const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-    const float lineH = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
+    float adv, lineH;
+    p_PageFont(&adv, &lineH);
     float size, top, rowH;
     zorbel_LanguageRows(w, h, adv, lineH, &size, &top, &rowH);
     const float lineW = std::min(w, 40 * adv * size);

@@ -100,8 +100,8 @@ int c_MyApp::p_Stats() {
     const float h = bb_Zorbel_jscrh;
     p_PageBackdrop();
 
-    const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-    const float lineH = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
+    float adv, lineH;
+    p_PageFont(&adv, &lineH);
     // Title (two lines), the panels, the daily streak, a gap and the closing
     // hint; side by side or stacked, whichever is larger.
     const float extraLines = 2 + 1 + 1 + 1 + 1;
@@ -222,8 +222,8 @@ int c_MyApp::p_DailyPage() {
     p_PageBackdrop();
 
     const zorbel::DailyResult& r = m_DailyResult;
-    const float adv = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-    const float lineH = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
+    float adv, lineH;
+    p_PageFont(&adv, &lineH);
     // Title (two lines), the result, a gap, one line a row, a gap, the copy
     // button (two lines), its note and the closing hint.
     const int rowLines = std::max(1, int(r.rows.size()));
