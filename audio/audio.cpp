@@ -62,6 +62,13 @@ void CloseOpenDevices() {
 }  // namespace
 
 gxtkAudio::gxtkAudio() {
+  for (gxtkChannel& c : channels) c = gxtkChannel();
+  if (!(BBGame::_game && BBGame::_game->OpensAudioAtFirstSound())) Open();
+}
+
+void gxtkAudio::Open() {
+  if (opened_) return;
+  opened_ = true;
   alcDevice = alcOpenDevice(nullptr);
   if (!alcDevice) {
     Print(String("OpenAl error: alcOpenDevice failed"));
@@ -74,7 +81,6 @@ gxtkAudio::gxtkAudio() {
     }
   }
   alDistanceModel(AL_NONE);
-  for (gxtkChannel& c : channels) c = gxtkChannel();
   if (alcDevice) {
     // The list is made before the exit handler is registered, so that it
     // is destroyed only after the handler has run.
@@ -134,9 +140,17 @@ gxtkSample* gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
   int length = 0, channelCount = 0, format = 0, hertz = 0;
   unsigned char* data = BBGame::_game->LoadAudioData(path, &length, &channelCount, &format, &hertz);
   if (!data) return nullptr;
+  const size_t bytes = size_t(length) * size_t(channelCount) * size_t(format);
+  if (!opened_) {
+    sample->pending.assign(data, data + bytes);
+    sample->pendingFormat = FormatFor(format, channelCount);
+    sample->pendingHertz = hertz;
+    std::free(data);
+    return sample;
+  }
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, FormatFor(format, channelCount), data, length * channelCount * format, hertz);
+  alBufferData(buffer, FormatFor(format, channelCount), data, ALsizei(bytes), hertz);
   std::free(data);
   sample->SetBuffer(buffer);
   return sample;
@@ -148,7 +162,16 @@ gxtkSample* gxtkAudio::LoadSample(String path) {
 }
 
 int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
+  Open();
   FlushDiscarded();
+  if (!sample->alBuffer && !sample->pending.empty() && alcGetCurrentContext()) {
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, sample->pendingFormat, sample->pending.data(), ALsizei(sample->pending.size()),
+                 sample->pendingHertz);
+    sample->SetBuffer(buffer);
+    std::vector<unsigned char>().swap(sample->pending);
+  }
   gxtkChannel& c = channels[channel];
   ALuint source = c.AL_Source();
   alSourceStop(source);

@@ -14,6 +14,13 @@
 // process-wide list gxtkAudio::discarded, and each LoadSample and PlaySample
 // first deletes the listed buffers that no source still holds.
 //
+// A platform whose device may only start after the player's first gesture
+// (the browser: BBGame::OpensAudioAtFirstSound) opens it at the first
+// PlaySample instead of at construction, which the game reaches only after
+// a click, tap or key. Until then samples keep their sound in memory and
+// every channel reports stopped; each sample becomes a buffer when it is
+// first played.
+//
 // gxtkAudio and gxtkSample are collected objects (they derive from Object).
 // gxtkAudio::mark() keeps the sample of every sounding channel alive.
 #pragma once
@@ -28,6 +35,11 @@
 class gxtkSample : public Object {
  public:
   ALuint alBuffer = 0;
+  // A sample loaded before the device opened keeps its sound here until
+  // it is first played (see gxtkAudio's deferred device).
+  std::vector<unsigned char> pending;
+  ALenum pendingFormat = 0;
+  int pendingHertz = 0;
 
   gxtkSample();
   explicit gxtkSample(ALuint buffer);
@@ -60,11 +72,16 @@ class gxtkAudio : public Object {
   // Buffers of discarded samples still waiting for deletion.
   static std::vector<ALuint> discarded;
 
+  // Opens the default output device (Open), or leaves that to the first
+  // PlaySample where the platform opens audio at the first sound.
+  gxtkAudio();
+
   // Opens the default output device and makes a context current; prints
   // "OpenAl error: ..." and carries on silently when that fails. Without a
   // device every channel reports stopped. A device still open when the
   // process ends is closed then.
-  gxtkAudio();
+  void Open();
+  bool Opened() const { return opened_; }
 
   // Stops every channel and closes the context and the device; the object
   // is silent afterwards.
@@ -91,4 +108,7 @@ class gxtkAudio : public Object {
   // OpenAL format for a sample layout (bytes per sample 1 or 2, channels 1 or
   // 2); 0 for anything else.
   static ALenum FormatFor(int bytesPerSample, int channels);
+
+ private:
+  bool opened_ = false;  // Open has run (whether or not a device came)
 };

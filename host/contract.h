@@ -31,7 +31,8 @@
 //    gettext's order, by default) and the compiled translations
 //    (LoadCatalogue: files in the locations' translation folder);
 //  * the audio device's life: the framework opens its OpenAL device when
-//    the game starts and closes every device it opened at exit; the backend
+//    the game starts (or, where OpensAudioAtFirstSound says so, at the
+//    first sound the game plays, which follows the player's first gesture) and closes every device it opened at exit; the backend
 //    links the platform's OpenAL and ends the process through exit, so the
 //    device is closed;
 //  * the process entry bb_host_main: the command line, the window, then

@@ -129,6 +129,11 @@ public:
     // locations' translation folder.
     virtual std::string LoadCatalogue(const std::string& language);
 
+    // False here: the framework opens the audio device when the game starts.
+    // True where a device may only start after the player's first gesture
+    // (the browser): it opens at the first sound the game plays.
+    virtual bool OpensAudioAtFirstSound() { return false; }
+
     // false here; a backend reads the joystick.
     virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                               Array<bool> buttons);

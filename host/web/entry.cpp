@@ -308,6 +308,10 @@ namespace {
 // desktop).
 class BBPageGame : public BBWebGame {
 public:
+    // The page's AudioContext is made at the first sound, after the first
+    // click, tap or key (browsers start no sound before one): the start
+    // does not wait for it.
+    bool OpensAudioAtFirstSound() override { return true; }
     std::vector<std::string> PreferredLanguages() override {
         char buf[512] = {0};
         page_languages(buf, sizeof buf);

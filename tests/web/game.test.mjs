@@ -257,10 +257,12 @@ test('a won mouse game: its score is stored, and shown in the lists after a relo
   { timeout: 240000 }, async () => {
     const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
     const empty = await untilTitle(page);
-    // Sound: OpenAL over Web Audio, running once the page had its first click
-    // (headless Chromium lets audio start even before it).
+    // Sound: OpenAL over Web Audio, made at the first sound, after the first
+    // click (the start does not wait for an AudioContext that could not play
+    // yet), and running from then on.
     const audio = () => page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx
       ? AL.currentCtx.audioCtx.state : 'no OpenAL context'));
+    assert.equal(await audio(), 'no OpenAL context', 'no AudioContext before the first click');
     const guesses = await winGame(page);
     assert.ok(await waitFor(5, async () => (await audio()) === 'running'), `sound after the first click: ${await audio()}`);
     await untilTitle(page);
