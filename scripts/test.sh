@@ -62,10 +62,12 @@ mkdir "$logs"
 start=$(date +%s)
 # The sanitizer build leaves out the longest runs of the real program
 # (installing and packaging it, two whole games won by keys, a daily lost
-# over twelve rows, the help page in three languages over six starts): the
-# plain build runs them, and the code they reach runs under the sanitizers
-# in the other real-program tests and the in-process tests.
-skip_in_asan='^(Installed\.|PlayEndToEnd\.WinsByDigits|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.)'
+# over twelve rows, the help page in three languages over six starts) and
+# the check of every screen in every language at every window shape (about
+# 90 s of a core there): the plain build runs them, and the code they reach
+# runs under the sanitizers in the other real-program tests and the
+# in-process tests.
+skip_in_asan='^(Installed\.|PlayEndToEnd\.WinsByDigits|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.)'
 for dir in build build-asan; do
   skip=()
   [ "$dir" = build-asan ] && skip=(-E "$skip_in_asan")
