@@ -103,11 +103,12 @@ int c_MyApp::p_LanguageInput() {
         float size, top, rowH;
         zorbel_LanguageRows(bb_Zorbel_jscrw, bb_Zorbel_jscrh, adv, lineH, &size, &top, &rowH);
         const float halfW = 0.5f * std::min(bb_Zorbel_jscrw, 30 * adv * size);
-        for (int i = 0; i <= 9; ++i) {
+        for (int i = 0; i <= 9 && rowH > 0; ++i) {
             if (m_TouchDown[i] == 0) continue;
             const float tx = static_cast<float>(m_TouchX[i]), ty = static_cast<float>(m_TouchY[i]);
-            const int row = static_cast<int>(std::floor((ty - top) / rowH));
-            if (ty >= top && row < count && std::fabs(tx - 0.5f * bb_Zorbel_jscrw) < halfW) chosen = row;
+            if (ty < top || ty >= top + static_cast<float>(count) * rowH) continue;
+            const int row = std::min(count - 1, static_cast<int>((ty - top) / rowH));
+            if (std::fabs(tx - 0.5f * bb_Zorbel_jscrw) < halfW) chosen = row;
         }
         if (chosen < 0) close = true;
     }

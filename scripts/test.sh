@@ -15,6 +15,8 @@
 #   XDG_RUNTIME_DIR  a new runtime folder (mode 0700) inside that home, so
 #                    that sound and browser libraries, which make their
 #                    sockets and folders there, never fall back to TMPDIR;
+#   LC_ALL           C.UTF-8, and LANGUAGE removed: the game, and the browser,
+#                    speak English unless a test asks for another language;
 #   XDG_*_HOME, DISPLAY, WAYLAND_DISPLAY and the sound-server variables of
 #   the caller are removed.
 # The tests that run the game as another user reach it through descriptors,
@@ -48,6 +50,7 @@ mkdir -m 0700 "$run_tmp" "$run_home" "$run_home/runtime"
 sealed() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_COOKIE \
     -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u DBUS_SESSION_BUS_ADDRESS \
+    -u LANGUAGE LC_ALL=C.UTF-8 \
     TMPDIR="$run_tmp" HOME="$run_home" XDG_RUNTIME_DIR="$run_home/runtime" \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$@"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "framework/translate.h"
 #include "game/words.h"
 #include "tests/game/driver.h"
+#include "tests/game/screen_helpers.h"
 
 namespace {
 
@@ -117,6 +119,39 @@ TEST(Words, PluralsFollowTheLanguagesRule) {
     EXPECT_EQ(words::TrN("%1$s (%2$d row)", "%1$s (%2$d rows)", 12), many);
     Use("en");
     EXPECT_EQ(words::TrN("%1$s (%2$d row)", "%1$s (%2$d rows)", 1), "%1$s (%2$d row)");
+}
+
+// A click on a language's name on the language page puts it in use, closes
+// the page and keeps the choice beside the state file; a click beside the
+// list only closes the page.
+TEST(LanguagePage, AClickOnANameChoosesItAndKeepsIt) {
+    EnglishAfter english;
+    GameDriver d;
+    d.StartAndLoad();
+    c_MyApp* app = d.App();
+    d.Frame(40);
+    // The translations beside the working folder's data, as in the build
+    // folder (the driver's folder has none, so its other tests stay English).
+    std::filesystem::create_directory_symlink(ZORBEL_LOCALE_DIR, d.WorkDir() + "/locale");
+    app->m_LanguageOpen = 1;
+    d.Frame();
+    const std::vector<size_t> at = screens::FindText(d.Records(), app->m_FontImg, "Deutsch");
+    ASSERT_EQ(at.size(), 1u) << "the page lists Deutsch once";
+    const DrawRecord name = d.Records()[at[0]];
+    d.ClickVirtual(name.x, name.y);
+    d.Frame(5);
+    EXPECT_EQ(app->m_LanguageOpen, 0);
+    EXPECT_EQ(zorbel::CurrentLanguage(), "de");
+    std::ifstream settings(d.WorkDir() + "/.gorvansettings");
+    const std::string kept((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("language=de\n"), std::string::npos) << kept;
+
+    app->m_LanguageOpen = 1;
+    d.Frame();
+    d.ClickVirtual(4, 4);  // the corner, beside the list
+    d.Frame(5);
+    EXPECT_EQ(app->m_LanguageOpen, 0);
+    EXPECT_EQ(zorbel::CurrentLanguage(), "de") << "nothing chosen";
 }
 
 struct Shape {
