@@ -4,7 +4,7 @@
 # and runs every test of both builds (but for the longest runs of the
 # real program in the sanitizer build), side by side, each under a private
 # virtual display (in the sanitizer build any leak fails the test that made
-# it); meanwhile it builds the web version and plays it in headless
+# it); meanwhile it builds the web version, which it then plays in headless
 # Chromium (tests/web/). The plain build also runs each benchmark once at a
 # tiny size (its timings are not checked).
 #
@@ -78,10 +78,6 @@ for dir in build build-asan; do
     --timeout "$timeout_s" "${skip[@]}" >"$logs/$dir" 2>&1 &
   eval "pid_${dir//-/_}=\$!"
 done
-# The web version builds beside the desktop tests, and its browser tests run
-# as soon as it is built, still beside them: most of the desktop tests' time
-# is the real program's runs, which wait on the window far more than they
-# compute.
 web_built=0
 if [[ " ${failed[*]} " == *" npm packages "* ]]; then
   echo "skipped: the browser tests' npm packages are missing" >"$logs/web-build"
@@ -89,14 +85,6 @@ elif bash scripts/web.sh --build >"$logs/web-build" 2>&1; then
   web_built=1
 else
   failed+=("web build")
-fi
-echo "web build: $(( $(date +%s) - start )) s" >>"$logs/web-build"
-if [ "$web_built" = 1 ]; then
-  web_start=$(date +%s)
-  (cd tests/web && sealed node --test --test-concurrency=1) >"$logs/browser" 2>&1 || failed+=("browser tests")
-  echo "browser tests: $(( $(date +%s) - web_start )) s" >>"$logs/browser"
-else
-  echo "skipped: no web build" >"$logs/browser"
 fi
 for dir in build build-asan; do
   pid_var="pid_${dir//-/_}"
@@ -106,9 +94,17 @@ for dir in build build-asan; do
 done
 echo "== web build"
 cat "$logs/web-build"
+echo "both builds' tests and the web build: $(( $(date +%s) - start )) s"
+
+# The browser tests run once the desktop tests are done: beside them they
+# slowed the real-program runs enough that a twelve-row daily played by keys
+# missed its time limit.
 echo "== browser tests"
-cat "$logs/browser"
-echo "all the tests: $(( $(date +%s) - start )) s"
+if [ "$web_built" = 1 ]; then
+  web_start=$(date +%s)
+  (cd tests/web && sealed node --test --test-concurrency=1) || failed+=("browser tests")
+  echo "browser tests: $(( $(date +%s) - web_start )) s"
+fi
 
 left=$(find "$run_tmp" -mindepth 1 -maxdepth 1)
 if [ -n "$left" ]; then
