@@ -11,6 +11,7 @@
 #include "framework/translate.h"
 #include "game/app.h"
 #include "game/internal.h"
+#include "game/words.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ std::string Utf8(const String& s) {
     std::vector<unsigned char> bytes;
     s.Save(bytes);
     return std::string(bytes.begin(), bytes.end());
-}
-
-String FromUtf8(const std::string& s) {
-    return String::Load(reinterpret_cast<const unsigned char*>(s.data()), int(s.size()));
 }
 
 // "YYYY-MM-DD HH:MM:SS" to its parts; false when it is not one.
@@ -76,7 +73,7 @@ void c_MyApp::p_LoadRecords() {
 }
 
 void c_MyApp::p_SaveSettings() {
-    bb_app_SaveSideFile(String(kSettingsFile), FromUtf8(zorbel::SettingsText(m_Difficulty, m_Language)));
+    bb_app_SaveSideFile(String(kSettingsFile), words::Text(zorbel::SettingsText(m_Difficulty, m_Language)));
 }
 
 int c_MyApp::p_DailyDoneToday() {
@@ -96,7 +93,7 @@ void c_MyApp::p_RecordGameOver() {
     g.won = m_Phase == 10 && g.rows >= 1;
     const int left = limit + 1 - g.rows;
     g.score = g.won ? left * left : 0;
-    bb_app_AppendSideFile(String(kHistoryFile), FromUtf8(zorbel::HistoryLine(g)));
+    bb_app_AppendSideFile(String(kHistoryFile), words::Text(zorbel::HistoryLine(g)));
     m_History.games.push_back(g);
     m_Stats = zorbel::ComputeStatistics(m_History, g.date);
 
@@ -116,7 +113,7 @@ void c_MyApp::p_RecordGameOver() {
         }
         m_DailyResult = r;
         m_DailyResultValid = 1;
-        bb_app_SaveSideFile(String(kDailyFile), FromUtf8(zorbel::DailyResultText(r) + "\n"));
+        bb_app_SaveSideFile(String(kDailyFile), words::Text(zorbel::DailyResultText(r) + "\n"));
     }
 }
 

@@ -29,7 +29,8 @@ inline std::string Fill(const std::string& format, const std::vector<zorbel::For
     return zorbel::FormatText(format, args);
 }
 
-// UTF-8 text as the font draws it.
+// UTF-8 text as a runtime string: what the font draws and the files beside
+// the state file hold.
 String Text(const std::string& utf8);
 
 // The number of characters (code points) of UTF-8 text.
