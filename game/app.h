@@ -247,6 +247,8 @@ public:
     virtual int p_PlaySFX(int sound, float rate, float volume, float pan);      // controls.cpp
     virtual String p_rstr(int value, int width, String pad);                    // assets.cpp
     virtual int p_Text(float x, float y, String text, float alignX, float alignY); // toolkit.cpp
+    // The font's advance and line height at size 1; 0 before it is loaded.
+    void p_FontCell(float* advance, float* lineHeight) const;  // toolkit.cpp
     // p_Text kept inside a place `maxWidth` wide: see toolkit.cpp.
     int p_TextFit(float x, float y, String text, float alignX, float alignY, float maxWidth);
     // Where this frame's fitted texts may go and which draw records drew

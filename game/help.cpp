@@ -116,8 +116,8 @@ void c_MyApp::p_PageTakesPresses() {
 // The font's advance and a page's line height (the font's, and a gap of
 // three) at size 1.
 void c_MyApp::p_PageFont(float* advance, float* lineHeight) const {
-    *advance = static_cast<float>(m_ImgInfo[3 * m_FontImg]);
-    *lineHeight = static_cast<float>(m_ImgInfo[3 * m_FontImg + 1]) + 3;
+    p_FontCell(advance, lineHeight);
+    *lineHeight += 3;
 }
 
 void c_MyApp::p_PageBackdrop() {

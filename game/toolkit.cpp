@@ -97,15 +97,22 @@ int c_MyApp::p_Oval(float x, float y, float rx, float ry) {
     return 0;
 }
 
+void c_MyApp::p_FontCell(float* advance, float* lineHeight) const {
+    *advance = 0.0f;
+    *lineHeight = 0.0f;
+    if (m_FontImg >= 0 && m_FontImg < m_Img.Length()) {
+        *advance = (float)m_ImgInfo[3 * m_FontImg];
+        *lineHeight = (float)m_ImgInfo[3 * m_FontImg + 1];
+    }
+}
+
 int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY) {
     const int n = text.Length();
     const float r = m_Rot;
-    float adv = 0.0f;
-    float lh = 0.0f;
-    if (m_FontImg >= 0 && m_FontImg < m_Img.Length()) {
-        adv = (float)m_ImgInfo[3 * m_FontImg] * m_SizeX;
-        lh = (float)m_ImgInfo[3 * m_FontImg + 1] * m_SizeY;
-    }
+    float adv, lh;
+    p_FontCell(&adv, &lh);
+    adv *= m_SizeX;
+    lh *= m_SizeY;
     // Alignment always spans the whole string, line breaks included.
     const float W = adv * (float)(n - 1);
     const float hx = alignX * 0.5f;
@@ -156,12 +163,8 @@ int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY) {
 // text starting at its left edge, right-aligned ending at its right edge,
 // centred text in its middle. Lines of "\\n" count one by one.
 int c_MyApp::p_TextFit(float x, float y, String text, float alignX, float alignY, float maxWidth) {
-    float adv = 0.0f;
-    float lh = 0.0f;
-    if (m_FontImg >= 0 && m_FontImg < m_Img.Length()) {
-        adv = (float)m_ImgInfo[3 * m_FontImg];
-        lh = (float)m_ImgInfo[3 * m_FontImg + 1];
-    }
+    float adv, lh;
+    p_FontCell(&adv, &lh);
     const int n = text.Length();
     int longest = 0, lines = 1, run = 0;
     for (int i = 0; i < n; ++i) {
