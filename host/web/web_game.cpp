@@ -41,11 +41,7 @@ BBWebGame::~BBWebGame() {
     if (_webGame == this) _webGame = nullptr;
 }
 
-String BBWebGame::PathToFilePath(String path) {
-    static const String kData("gorvan://data/");
-    if (path.StartsWith(kData)) return String("/data/") + path.Slice(kData.Length());
-    return bb_host_LocalFilePath(path);
-}
+String BBWebGame::PathToFilePath(String path) { return bb_host_LocalFilePath(path); }
 
 void BBWebGame::UpdateGame() {
     BBGame::UpdateGame();

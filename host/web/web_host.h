@@ -46,8 +46,9 @@ public:
     BBWebGame();
     ~BBWebGame() override;
 
-    // Data files come from the packaged folder "/data/"; everything else as
-    // bb_host_LocalFilePath (the current folder is the persistent one).
+    // As bb_host_LocalFilePath, with the locations the page's entry sets:
+    // data from the packaged folder "/data", the rest in the current folder
+    // (the persistent one).
     String PathToFilePath(String path) override;
     // The state text in the page's localStorage (storage.cpp tells why),
     // with the desktop's promises: SaveState has stored the text when it
