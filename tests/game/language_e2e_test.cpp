@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +20,6 @@ namespace {
 using zprobe::Picture;
 using zprobe::Px;
 using zprobe::WaitFor;
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The environment of a player whose language is `lang`, whatever the test's
 // own environment says.
@@ -96,7 +93,7 @@ TEST_F(LanguageEndToEnd, HelpPageInTheEnvironmentsLanguage) {
         if (HasFatalFailure()) return;
         // The same page when the player chose the language in the game, the
         // environment saying English.
-        WriteFile(folder_.File(".gorvansettings"), std::string("difficulty=2\nlanguage=") + c.language + "\n");
+        zprobe::WriteFile(folder_.File(".gorvansettings"), std::string("difficulty=2\nlanguage=") + c.language + "\n");
         const Picture bySetting = HelpOf(std::string("setting-") + c.language, Locale("C.UTF-8"));
         if (HasFatalFailure()) return;
         ASSERT_EQ(std::remove(folder_.File(".gorvansettings").c_str()), 0);

@@ -11,13 +11,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/game/driver.h"
 #include "tests/game/screen_helpers.h"
+#include "tests/game/x11_probe.h"
 
 namespace {
 
@@ -43,17 +42,8 @@ const char kHistory[] =
     "2026-12-12 13:00:00|2|0|2|0|0|5b881dd1\n"
     "2026-12-12 14:00:00|2|0|4|1|81|740117d4\n";
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using zprobe::ReadFile;
+using zprobe::WriteFile;
 
 // A driver whose game starts with the given side files and today fixed.
 using Files = std::vector<std::pair<std::string, std::string>>;

@@ -7,9 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,14 +16,15 @@
 #include "game/words.h"
 #include "tests/game/driver.h"
 #include "tests/game/screen_helpers.h"
+#include "tests/game/x11_probe.h"
 
 namespace {
 
 zorbel::Catalog CatalogOf(const std::string& language) {
     zorbel::Catalog c;
     if (language == "en") return c;
-    std::ifstream in(std::string(ZORBEL_LOCALE_DIR) + "/" + language + "/LC_MESSAGES/zorbel.mo", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes =
+        zprobe::ReadFile(std::string(ZORBEL_LOCALE_DIR) + "/" + language + "/LC_MESSAGES/zorbel.mo");
     EXPECT_TRUE(c.Load(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) << language;
     EXPECT_FALSE(c.Empty()) << language;
     return c;
@@ -142,8 +141,7 @@ TEST(LanguagePage, AClickOnANameChoosesItAndKeepsIt) {
     d.Frame(5);
     EXPECT_EQ(app->m_LanguageOpen, 0);
     EXPECT_EQ(zorbel::CurrentLanguage(), "de");
-    std::ifstream settings(d.WorkDir() + "/.gorvansettings");
-    const std::string kept((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    const std::string kept = zprobe::ReadFile(d.WorkDir() + "/.gorvansettings");
     EXPECT_NE(kept.find("language=de\n"), std::string::npos) << kept;
 
     app->m_LanguageOpen = 1;

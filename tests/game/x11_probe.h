@@ -178,6 +178,8 @@ void Sleep(double seconds);
 // its last answer.
 bool WaitFor(double seconds, const std::function<bool()>& done);
 std::string ReadFile(const std::string& path);
+// Writes `text` as the whole file (bytes as they are).
+void WriteFile(const std::string& path, const std::string& text);
 long FileSize(const std::string& path);
 
 // Samples of a wave file written by OpenAL Soft, as floats from -1 to 1.
