@@ -1,8 +1,6 @@
 // The catalogue in use and the formatting of translated texts.
 #include "framework/translate.h"
 
-#include <cstring>
-
 #include "framework/app.h"
 
 namespace zorbel {
