@@ -207,6 +207,21 @@ int bb_graphics_EndRender() {
     return 0;
 }
 
+int bb_graphics_KeepScreen() {
+    if (!bb_graphics_renderDevice) return 0;
+    return bb_graphics_renderDevice->KeepScreen() ? 1 : 0;
+}
+
+int bb_graphics_DrawKeptScreen() {
+    if (!bb_graphics_renderDevice) return 0;
+    return bb_graphics_renderDevice->DrawKeptScreen() ? 1 : 0;
+}
+
+int bb_graphics_ForgetScreen() {
+    if (bb_graphics_device) bb_graphics_device->ForgetScreen();
+    return 0;
+}
+
 int bb_graphics_Cls(float r, float g, float b) {
     if (!bb_graphics_renderDevice) return 0;
     bb_graphics_renderDevice->Cls(r, g, b);

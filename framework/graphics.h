@@ -45,6 +45,14 @@ int bb_graphics_DrawImage(c_Image* image, float x, float y, int frame);
 int bb_graphics_DrawImage2(c_Image* image, float x, float y, float rotation, float scaleX, float scaleY, int frame);
 int bb_graphics_BeginRender();
 int bb_graphics_EndRender();
+// The picture drawn so far in this render, kept by the device to start a
+// later frame from (gxtkGraphics::KeepScreen): 1 when kept.
+int bb_graphics_KeepScreen();
+// Covers the window with the kept picture: 1 when drawn, 0 (nothing drawn)
+// when no picture of the window's size is kept.
+int bb_graphics_DrawKeptScreen();
+// Frees the kept picture; may be called at any time.
+int bb_graphics_ForgetScreen();
 
 // Functions that may be called at any time after start-up.
 int bb_graphics_SetMatrix(float ix, float iy, float jx, float jy, float tx, float ty);

@@ -181,6 +181,14 @@ public:
         std::vector<float> records;  // the display list as drawn
     };
     ShownFrame m_Shown;
+    // The picture the first records of a frame drew, kept by the graphics
+    // device (drawCount: the floats of those records). An animation that
+    // changes only the end of its list starts each frame from it.
+    ShownFrame m_Kept;
+    bool p_SameInputs(const ShownFrame& f) const;
+    // Where in the display list this render keeps its picture (floats, whole
+    // records), or -1 for nowhere.
+    int p_KeepPoint(int end) const;
 
     // Place (1..10) the last recorded score took in its best list, 0 none.
     int m_ScoreRank;

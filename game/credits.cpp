@@ -124,25 +124,6 @@ int c_MyApp::p_CreditBox() {
     p_SetSize(1);
     p_SetCol(255, 255, 255);
     p_DrawImg(91, W / 2, H / 2 - d * 24, 0);
-    m_CreditScroll -= 0.3f;
-    if (m_CreditScroll < -16) {
-        m_CreditScroll += 16;
-        m_CreditLine += 1;
-    }
-    const int lines = bb_Zorbel_CreditText.Length() - 1;
-    if (lines > 0) {
-        const int first = m_CreditLine % lines;
-        for (int i = -3; i <= 4; ++i) {
-            float f = std::fabs((i * 16 + m_CreditScroll) / 40) - 0.3f;
-            if (f < 0) f = 0;
-            if (f > 1) f = 1;
-            p_Alpha(1 - f);
-            int index = (i + first) % lines;
-            if (index < 0) index += lines;
-            p_TextFit(W / 2 + 24, H / 2 - d * 24 + i * 16 + m_CreditScroll,
-                      words::Text(words::Tr(bb_Zorbel_CreditLine(index))), 0.8f, 0.8f, kCreditLineWidth);
-        }
-    }
     p_Alpha(fade);
     p_SetCol(255, 255, 255);
     p_SetSize(0.4f);
@@ -175,6 +156,31 @@ int c_MyApp::p_CreditBox() {
     disc(rightX, bottomY);
     p_SetSize(0.3f);
     p_DrawImg(93, rightX, bottomY, 0);
+
+    // The credit lines scroll over the card. They come last: everything
+    // else stays still once the box is open, so the render keeps the picture
+    // drawn before them and redraws only the lines.
+    p_SetSize(1);
+    p_SetCol(255, 255, 255);
+    m_CreditScroll -= 0.3f;
+    if (m_CreditScroll < -16) {
+        m_CreditScroll += 16;
+        m_CreditLine += 1;
+    }
+    const int lines = bb_Zorbel_CreditText.Length() - 1;
+    if (lines > 0) {
+        const int first = m_CreditLine % lines;
+        for (int i = -3; i <= 4; ++i) {
+            float f = std::fabs((i * 16 + m_CreditScroll) / 40) - 0.3f;
+            if (f < 0) f = 0;
+            if (f > 1) f = 1;
+            p_Alpha(1 - f);
+            int index = (i + first) % lines;
+            if (index < 0) index += lines;
+            p_TextFit(W / 2 + 24, H / 2 - d * 24 + i * 16 + m_CreditScroll,
+                      words::Text(words::Tr(bb_Zorbel_CreditLine(index))), 0.8f, 0.8f, kCreditLineWidth);
+        }
+    }
 
     // A new click closes the box; it then slides shut.
     if (m_Touching > 0 && m_TouchLatch == 0) {

@@ -5,6 +5,16 @@
 // remembers what it drew (window size, clear colour, art scale, images loaded,
 // the records) and p_FrameUnchanged tells the framework to skip a render whose
 // inputs all match, so a still screen costs no GL work and no buffer swap.
+//
+// An animated screen often changes only the end of its list: the credits'
+// lines scroll over a still card and its frame of tiles. When a frame begins
+// with the same records as the one before and those records cover the window
+// a few times over, the render keeps the picture they drew in a texture
+// (bb_graphics_KeepScreen) and the frames after it that begin the same way
+// start from that picture, one window-sized quad, then draw only the rest.
+// The picture is the framebuffer's own pixels, so a frame drawn from it is
+// the frame drawn from its records, pixel for pixel.
+#include <cmath>
 #include <cstring>
 
 #include "game/app.h"
@@ -26,7 +36,55 @@ int RecordFloats(int drawCount) {
     if (drawCount < 0) return 0;
     return drawCount > c_MyApp::kDrawListFloats ? c_MyApp::kDrawListFloats : drawCount;
 }
+
+// Records drawn again from the kept picture must cover at least this many
+// windows: below it, drawing them costs less than copying the picture.
+const float kKeepCoverage = 2.0f;
+
+// Floats of the whole records at the start of two lists that are the same,
+// bit for bit.
+int CommonFloats(const float* a, int aCount, const float* b, int bCount) {
+    const int n = aCount < bCount ? aCount : bCount;
+    const int k = c_MyApp::kRecordFloats;
+    int same = 0;
+    while (same + k <= n && std::memcmp(a + same, b + same, sizeof(float) * size_t(k)) == 0) same += k;
+    return same;
+}
 }  // namespace
+
+bool c_MyApp::p_SameInputs(const ShownFrame& f) const {
+    return f.valid && f.width == bb_graphics_DeviceWidth() && f.height == bb_graphics_DeviceHeight() &&
+           f.cls[0] == m_ClsR && f.cls[1] == m_ClsG && f.cls[2] == m_ClsB && f.cls[3] == m_ClsA &&
+           f.artInvScale == m_ArtInvScale && f.imgLoads == m_ImgLoads;
+}
+
+int c_MyApp::p_KeepPoint(int end) const {
+    if (!p_SameInputs(m_Shown)) return -1;
+    const float* list = m_DrawList.Data();
+    const int same = CommonFloats(list, end, m_Shown.records.data(), RecordFloats(m_Shown.drawCount));
+    if (same <= 0 || same >= end) return -1;
+    // The area the records draw, in virtual pixels.
+    const int slots = m_Img.Length();
+    float area = 0;
+    for (int n = 0; n < same; n += kRecordFloats) {
+        const float* e = list + n;
+        float a = std::fabs(e[4] * e[5]);
+        if (e[0] == kRecordEllipse) {
+            a *= 3.14159265f;
+        } else if (e[0] != kRecordRect) {
+            const int slot = e[0] > -1.0f ? zorbel_ToInt(e[0]) : -1;
+            a = 0;
+            if (slot >= 0 && slot < slots && m_Img[slot]) {
+                const float fw = float(m_ImgInfo[3 * slot]) * m_ArtInvScale;
+                const float fh = float(m_ImgInfo[3 * slot + 1]) * m_ArtInvScale;
+                a = std::fabs(fw * fh * e[4] * e[5]);
+            }
+        }
+        if (a > 0) area += a;  // NaN counts for nothing
+    }
+    const float window = bb_Zorbel_jscrw * bb_Zorbel_jscrh;
+    return window > 0 && area >= kKeepCoverage * window ? same : -1;
+}
 
 int c_MyApp::p_FrameUnchanged() {
     const ShownFrame& f = m_Shown;
@@ -45,14 +103,33 @@ int c_MyApp::p_FrameUnchanged() {
 int c_MyApp::p_OnRender() {
     MeasureRenderRate(*this);
 
-    // Clear: one filled rectangle a pixel larger than the window all round.
     const int devW = bb_graphics_DeviceWidth();
     const int devH = bb_graphics_DeviceHeight();
-    bb_graphics_SetColor(m_ClsR, m_ClsG, m_ClsB);
-    bb_graphics_SetAlpha(m_ClsA);
-    bb_graphics_DrawRect(-1.0f, -1.0f, (float)(devW + 2), (float)(devH + 2));
-    bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
-    bb_graphics_SetAlpha(1.0f);
+    const float* list = m_DrawList.Data();
+    const int end = m_DrawCount > 14 ? RecordFloats(m_DrawCount) : 0;
+
+    // Start from the kept picture when this frame begins with the records
+    // that drew it; otherwise clear: one filled rectangle a pixel larger than
+    // the window all round.
+    int start = 0;
+    if (m_Kept.valid) {
+        const int kept = m_Kept.drawCount;
+        if (p_SameInputs(m_Kept) && kept <= end &&
+            std::memcmp(list, m_Kept.records.data(), sizeof(float) * size_t(kept)) == 0 &&
+            bb_graphics_DrawKeptScreen()) {
+            start = kept;
+        } else {
+            m_Kept.valid = false;
+            bb_graphics_ForgetScreen();
+        }
+    }
+    if (start == 0) {
+        bb_graphics_SetColor(m_ClsR, m_ClsG, m_ClsB);
+        bb_graphics_SetAlpha(m_ClsA);
+        bb_graphics_DrawRect(-1.0f, -1.0f, (float)(devW + 2), (float)(devH + 2));
+        bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
+        bb_graphics_SetAlpha(1.0f);
+    }
 
     // A window with no area (some window managers allow it) has no scale:
     // keep the last good one and do not restart loading for it.
@@ -79,15 +156,29 @@ int c_MyApp::p_OnRender() {
     }
     m_Landscape = (bb_Zorbel_jscrh <= bb_Zorbel_jscrw) ? 1 : 0;
 
-    // Replay.
+    // Replay, keeping the picture where this frame's records part from the
+    // last frame's, if worth it.
     const float sx = m_ScaleX;
     const float sy = m_ScaleY;
-    if (m_DrawCount > 14) {
-        const float* list = m_DrawList.Data();
+    const int keepAt = m_Kept.valid ? -1 : p_KeepPoint(end);
+    {
         const int slots = m_Img.Length();
-        int end = m_DrawCount;
-        if (end > kDrawListFloats) end = kDrawListFloats;
-        for (int n = 0; n <= end - kRecordFloats; n += kRecordFloats) {
+        for (int n = start; n <= end - kRecordFloats; n += kRecordFloats) {
+            if (n == keepAt && bb_graphics_KeepScreen()) {
+                ShownFrame& k = m_Kept;
+                k = ShownFrame();
+                k.valid = true;
+                k.width = devW;
+                k.height = devH;
+                k.cls[0] = m_ClsR;
+                k.cls[1] = m_ClsG;
+                k.cls[2] = m_ClsB;
+                k.cls[3] = m_ClsA;
+                k.artInvScale = m_ArtInvScale;
+                k.imgLoads = m_ImgLoads;
+                k.drawCount = keepAt;
+                k.records.assign(list, list + keepAt);
+            }
             const float* e = list + n;
             bb_graphics_SetAlpha(e[7]);
             bb_graphics_SetColor(e[10], e[11], e[12]);

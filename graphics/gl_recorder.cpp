@@ -189,6 +189,13 @@ struct GLRecorderCalls {
     }
     t->uploads++;
   }
+  static void CopyTexSubImage2D(GLenum, GLint, GLint x, GLint y, GLint fbx, GLint fby, GLsizei w, GLsizei h) {
+    GLRecorder& r = R();
+    GLRecorder::Texture* t = Bound();
+    if (!t) return SetError(GL_INVALID_OPERATION);
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > t->width || y + h > t->height) return SetError(GL_INVALID_VALUE);
+    r.screenCopies.push_back({r.boundTexture, fbx, fby, w, h});
+  }
   static void PixelStorei(GLenum pname, GLint param) {
     if (pname == GL_UNPACK_ALIGNMENT) R().unpackAlignment = param;
   }
@@ -231,6 +238,7 @@ gxtkGLTable GLRecorder::Table() {
   t.TexImage2D = C::TexImage2D;
   t.TexSubImage2D = C::TexSubImage2D;
   t.PixelStorei = C::PixelStorei;
+  t.CopyTexSubImage2D = C::CopyTexSubImage2D;
   t.GetError = C::GetError;
   t.GetWindowSize = C::GetWindowSize;
   t.SwapBuffers = C::SwapBuffers;
@@ -255,6 +263,7 @@ void GLRecorder::ClearLog() {
   draws.clear();
   clears.clear();
   swaps = 0;
+  screenCopies.clear();
   texImageCalls = 0;
   blendFuncCalls = 0;
   scissorCalls = 0;

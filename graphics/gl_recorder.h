@@ -82,6 +82,13 @@ class GLRecorder {
   };
   std::vector<ClearCall> clears;
   int swaps = 0;
+  // glCopyTexSubImage2D calls: the texture and the framebuffer rectangle.
+  struct ScreenCopy {
+    GLuint texture;
+    GLint x, y;
+    GLsizei width, height;
+  };
+  std::vector<ScreenCopy> screenCopies;
   int texImageCalls = 0;
   int blendFuncCalls = 0;
   int scissorCalls = 0;

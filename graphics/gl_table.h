@@ -51,6 +51,10 @@ struct gxtkGLTable {
   void (*TexSubImage2D)(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h,
                         GLenum format, GLenum type, const void* data);
   void (*PixelStorei)(GLenum pname, GLint param);
+  // Copies a rectangle of the framebuffer (origin at its bottom left) into
+  // the bound texture.
+  void (*CopyTexSubImage2D)(GLenum target, GLint level, GLint x, GLint y, GLint fbx, GLint fby, GLsizei w,
+                            GLsizei h);
   GLenum (*GetError)();
 
   // Window system: size in pixels of the framebuffer of the window whose

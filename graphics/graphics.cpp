@@ -274,9 +274,68 @@ void gxtkGraphics::Flush() {
   batchCount = 0;
 }
 
+bool gxtkGraphics::KeepScreen() {
+  if (width <= 0 || height <= 0) return false;
+  Flush();
+  if (!keptScreen || keptScreen->width != width || keptScreen->height != height) {
+    ForgetScreen();
+    // No pixels: OnUnsafeLoadComplete only makes the texture's storage
+    // (RGBA: the software renderer draws it faster than RGB).
+    gxtkSurface* copy = new gxtkSurface(nullptr, width, height, 4);
+    if (!copy->OnUnsafeLoadComplete()) return false;
+    gc_assign(keptScreen, copy);
+  }
+  gxtkGL.BindTexture(GL_TEXTURE_2D, keptScreen->texture);
+  gxtkGL.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  if (gxtkGL.GetError() != GL_NO_ERROR) {
+    ForgetScreen();
+    return false;
+  }
+  return true;
+}
+
+bool gxtkGraphics::DrawKeptScreen() {
+  if (!keptScreen || keptScreen->width != width || keptScreen->height != height) return false;
+  Flush();
+  // One opaque quad, white and untransformed, its texture read upside down:
+  // the copy's first row is the framebuffer's bottom row. Blending is off,
+  // so every pixel is the copy's own.
+  const bool wasTransformed = transformed;
+  const uint32_t wasColor = color;
+  transformed = false;
+  color = 0xFFFFFFFFu;
+  ChangeBatch(kQuads, keptScreen);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  PutQuad(0, 0, w, h);
+  gxtkVertex* v = &vertexBuffer[0];
+  const float u1 = w * keptScreen->uScale, v1 = h * keptScreen->vScale;
+  v[0].u = 0;
+  v[0].v = v1;
+  v[1].u = u1;
+  v[1].v = v1;
+  v[2].u = u1;
+  v[2].v = 0;
+  v[3].u = 0;
+  v[3].v = 0;
+  batchCount = 1;
+  gxtkGL.Disable(GL_BLEND);
+  Flush();
+  gxtkGL.Enable(GL_BLEND);
+  transformed = wasTransformed;
+  color = wasColor;
+  return true;
+}
+
+void gxtkGraphics::ForgetScreen() {
+  if (!keptScreen) return;
+  keptScreen->Discard();
+  gc_assign(keptScreen, static_cast<gxtkSurface*>(nullptr));
+}
+
 void gxtkGraphics::mark() {
   Object::mark();
   gc_mark_q(batchSurface);
+  gc_mark_q(keptScreen);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,7 @@ class gxtkGraphics : public Object {
   int batchKind = 0;
   int batchCount = 0;
   gxtkSurface* batchSurface = nullptr;
+  gxtkSurface* keptScreen = nullptr;  // KeepScreen's copy (window-sized), or null
   // Blend factors in force: 0 alpha, 1 additive, -1 not known (before the
   // first BeginRender). Asking again for the blend in force changes nothing,
   // so the pending batch keeps growing.
@@ -87,6 +88,17 @@ class gxtkGraphics : public Object {
 
   // Draws the pending batch, if any, and empties it.
   void Flush();
+
+  // A copy of the picture: KeepScreen copies what this render has drawn so
+  // far into a texture of the window's size (made or remade as needed) and
+  // says whether it could; DrawKeptScreen covers the whole window with that
+  // copy, pixel for pixel, and says false (drawing nothing) when there is no
+  // copy of this window's size. A later frame that begins with the same
+  // drawing can start from the copy instead of drawing it again.
+  // ForgetScreen frees the copy.
+  bool KeepScreen();
+  bool DrawKeptScreen();
+  void ForgetScreen();
 
   void mark() override;
 

@@ -65,6 +65,11 @@ double Share(pid_t pid, double seconds) {
 using zprobe::Px;
 using zprobe::ShowsGame;
 using zprobe::ShowsMenu;
+// The credits box's grey inner tiles cover the menu.
+bool ShowsCredits(const zprobe::Picture& p) {
+    zprobe::Rgb c = p.At(Px(56), Px(120));
+    return c.r == 128 && c.g == 128 && c.b == 128;
+}
 bool ShowsPause(const zprobe::Picture& p) {
     zprobe::Rgb c = p.At(Px(60), Px(250));
     return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80;
@@ -96,8 +101,9 @@ void BM_IdleByScreen(benchmark::State& state) {
         menu += Share(zorbel.Pid(), span);
 
         // The studio logo opens the credits box; its lines keep scrolling.
-        zprobe::Click(win, Px(290), Px(440), 0.1);
+        zprobe::Click(win, Px(195), Px(439), 0.1);
         zprobe::Sleep(1.0);
+        if (!ShowsCredits(look())) return Fail(state, "the studio logo did not open the credits box");
         credits += Share(zorbel.Pid(), span);
         zprobe::PressIn(win, "Escape", 0.1);  // closes the box
         zprobe::Sleep(1.0);

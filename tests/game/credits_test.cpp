@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+
+#include "framework/graphics.h"
+#include "host/glfw/glfw_host.h"
 #include "tests/game/driver.h"
 #include "tests/game/screen_helpers.h"
 
@@ -77,6 +82,58 @@ TEST(Credits, OpeningClickLeavesItOpenAndANewClickClosesIt) {
     d.Frame();
     EXPECT_EQ(static_cast<int>(d.Records().size()), before) << "a closed box draws nothing";
     EXPECT_EQ(CountRects(d.Records(), 41, 41), 0);
+}
+
+// Once the box is open only its scrolling lines change: the render keeps the
+// picture drawn before them and starts each frame from it. Every such frame is
+// the frame the whole list draws, pixel for pixel; closing the box lets the
+// picture go.
+TEST(Credits, FramesStartedFromTheKeptPictureAreTheFramesDrawnInFull) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    OpenByLogo(d);
+    d.MouseUp(10, 10);
+    d.Frame(35);
+    ASSERT_EQ(app->m_CreditsSlide, 30);
+    ASSERT_TRUE(app->m_Kept.valid) << "an open box keeps the picture under its lines";
+    EXPECT_GT(app->m_Kept.drawCount, app->m_DrawCount / 2);
+    EXPECT_LT(app->m_Kept.drawCount, app->m_DrawCount);
+    ASSERT_NE(bb_graphics_device->keptScreen, nullptr);
+
+    auto window = [] {
+        int w = 0, h = 0;
+        glfwGetFramebufferSize(BBDesktopHost::GlfwWindow(), &w, &h);
+        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        d.Update();
+        const int keptFloats = app->m_Kept.drawCount;
+        d.Render();
+        ASSERT_TRUE(app->m_Kept.valid);
+        ASSERT_EQ(app->m_Kept.drawCount, keptFloats) << "the frame started from the kept picture";
+        const std::vector<unsigned char> started = window();
+        // The same list drawn in full: nothing kept, nothing on screen known.
+        app->m_Kept.valid = false;
+        d.ForgetShownFrame();
+        d.Render();
+        const std::vector<unsigned char> whole = window();
+        app->m_Kept.valid = true;
+        EXPECT_TRUE(started == whole) << "a frame started from the kept picture differs from the whole frame";
+    }
+
+    // Closing: the box slides shut, its frames differ from the start on, and
+    // the kept picture is let go.
+    d.ClickVirtual(100, 100);
+    d.Frame(35);
+    EXPECT_EQ(app->m_CreditsSlide, 0);
+    EXPECT_FALSE(app->m_Kept.valid);
+    EXPECT_EQ(bb_graphics_device->keptScreen, nullptr);
 }
 
 TEST(Credits, TileFrameOfThePortraitWindow) {

@@ -185,4 +185,79 @@ TEST_F(Pixels, OvalsAndLines) {
   EXPECT_RGB(At(50, 303), 0, 0, 0);
 }
 
+// A frame started from the kept picture is, pixel for pixel, the frame drawn
+// in full: the picture is the framebuffer's own pixels, the right way up.
+TEST_F(Pixels, AFrameStartedFromTheKeptScreenIsTheFrameDrawnInFull) {
+  // A picture that tells rows and columns apart: bands of colour, a texture
+  // with a gradient, half-transparent and additive shapes.
+  std::vector<unsigned char> grad(64 * 32 * 4);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      unsigned char* p = &grad[(y * 64 + x) * 4];
+      p[0] = static_cast<unsigned char>(x * 4), p[1] = static_cast<unsigned char>(y * 8);
+      p[2] = static_cast<unsigned char>(255 - x * 2), p[3] = static_cast<unsigned char>(128 + y * 4);
+    }
+  }
+  gxtkSurface* s = Surface(grad, 64, 32);
+  auto beginning = [&] {
+    g->Cls(10, 20, 30);
+    for (int i = 0; i < 12; ++i) {
+      g->SetColor(20.0f * i, 255.0f - 20 * i, 100);
+      g->SetAlpha(i % 2 ? 0.5f : 1.0f);
+      g->DrawRect(7.0f * i, 11.0f * i, 90, 13);
+    }
+    g->SetAlpha(1);
+    g->SetColor(255, 255, 255);
+    g->SetMatrix(3, 0, 0, 2, 20, 150);
+    g->DrawSurface(s, 0, 0);
+    g->SetMatrix(1, 0, 0, 1, 0, 0);
+    g->SetBlend(1);
+    g->SetColor(90, 0, 40);
+    g->DrawOval(150, 40, 70, 50);
+    g->SetBlend(0);
+  };
+  auto rest = [&](int step) {
+    g->SetColor(255, 255, 0);
+    g->SetAlpha(0.6f);
+    g->DrawRect(30.0f + step, 60, 25, 40);
+    g->SetAlpha(1);
+    g->SetColor(255, 255, 255);
+    g->DrawSurface2(s, 120.0f, 90.0f + step, 10, 5, 30, 20);
+  };
+  auto all = [&] {
+    g->Flush();
+    std::vector<unsigned char> px(size_t(g->Width()) * g->Height() * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, g->Width(), g->Height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+
+  EXPECT_FALSE(g->DrawKeptScreen()) << "nothing is kept yet";
+  beginning();
+  ASSERT_TRUE(g->KeepScreen());
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    g->Cls(0, 0, 0);
+    beginning();
+    rest(step);
+    const std::vector<unsigned char> whole = all();
+    g->Cls(200, 0, 200);  // whatever was there is covered
+    ASSERT_TRUE(g->DrawKeptScreen());
+    rest(step);
+    const std::vector<unsigned char> started = all();
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.size(); i += 4) {
+      if (std::memcmp(&whole[i], &started[i], 3) != 0) ++differ;
+    }
+    EXPECT_EQ(differ, 0u) << "pixels that differ from the frame drawn in full";
+  }
+  // A copy of another size is not drawn; a forgotten one is gone.
+  g->width += 1;
+  EXPECT_FALSE(g->DrawKeptScreen());
+  g->width -= 1;
+  g->ForgetScreen();
+  EXPECT_FALSE(g->DrawKeptScreen());
+}
+
 }  // namespace
