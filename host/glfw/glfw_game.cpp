@@ -102,6 +102,10 @@ void BBGlfwWindow::InstallCallbacks() {
     glfwSetWindowUserPointer(window_, this);
     focused_ = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
     iconified_ = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0;
+    glfwGetWindowSize(window_, &width_, &height_);
+    glfwGetFramebufferSize(window_, &framebufferWidth_, &framebufferHeight_);
+    glfwSetWindowSizeCallback(window_, SizeCallback);
+    glfwSetFramebufferSizeCallback(window_, FramebufferSizeCallback);
     glfwSetWindowFocusCallback(window_, FocusCallback);
     glfwSetWindowIconifyCallback(window_, IconifyCallback);
     glfwSetWindowRefreshCallback(window_, RefreshCallback);
@@ -116,6 +120,20 @@ void BBGlfwWindow::FocusCallback(GLFWwindow* window, int focused) {
 void BBGlfwWindow::IconifyCallback(GLFWwindow* window, int iconified) {
     if (auto* self = static_cast<BBGlfwWindow*>(glfwGetWindowUserPointer(window)))
         self->iconified_ = iconified != 0;
+}
+
+void BBGlfwWindow::SizeCallback(GLFWwindow* window, int width, int height) {
+    if (auto* self = static_cast<BBGlfwWindow*>(glfwGetWindowUserPointer(window))) {
+        self->width_ = width;
+        self->height_ = height;
+    }
+}
+
+void BBGlfwWindow::FramebufferSizeCallback(GLFWwindow* window, int width, int height) {
+    if (auto* self = static_cast<BBGlfwWindow*>(glfwGetWindowUserPointer(window))) {
+        self->framebufferWidth_ = width;
+        self->framebufferHeight_ = height;
+    }
 }
 
 void BBGlfwWindow::RefreshCallback(GLFWwindow* window) {
@@ -157,11 +175,15 @@ void BBGlfwWindow::GetMousePos(int* x, int* y) {
 }
 
 void BBGlfwWindow::GetWindowSize(int* width, int* height) {
-    glfwGetWindowSize(window_, width, height);
+    if (!tracking_) return glfwGetWindowSize(window_, width, height);
+    *width = width_;
+    *height = height_;
 }
 
 void BBGlfwWindow::GetFramebufferSize(int* width, int* height) {
-    glfwGetFramebufferSize(window_, width, height);
+    if (!tracking_) return glfwGetFramebufferSize(window_, width, height);
+    *width = framebufferWidth_;
+    *height = framebufferHeight_;
 }
 
 void BBGlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }

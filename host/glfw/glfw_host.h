@@ -51,16 +51,21 @@ public:
 
 private:
     GLFWwindow* window_;
-    // Focus and iconified state, kept by GLFW's focus and iconify callbacks
-    // once InstallCallbacks has run, so the loop's queries cost no round
-    // trip to the window system.
+    // Focus and iconified state and the window's and framebuffer's sizes,
+    // kept by GLFW's callbacks once InstallCallbacks has run, so the loop's
+    // queries (the size, at every render) cost no round trip to the window
+    // system.
     bool tracking_ = false;
     bool focused_ = false;
     bool iconified_ = false;
+    int width_ = 0, height_ = 0;
+    int framebufferWidth_ = 0, framebufferHeight_ = 0;
     bool exposed_ = false;
     static void FocusCallback(GLFWwindow* window, int focused);
     static void RefreshCallback(GLFWwindow* window);
     static void IconifyCallback(GLFWwindow* window, int iconified);
+    static void SizeCallback(GLFWwindow* window, int width, int height);
+    static void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
 };
 
 // ---------------------------------------------------------------------------
