@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/host.h"
 
@@ -81,6 +82,16 @@ void gxtkAudio::Open() {
     }
   }
   alDistanceModel(AL_NONE);
+  const ALCchar* name = alcDevice ? alcGetString(alcDevice, ALC_DEVICE_SPECIFIER) : nullptr;
+  const bool waveWriter = name && std::strcmp(name, "Wave File Writer") == 0;
+  if (alcDevice && !waveWriter && alcIsExtensionPresent(alcDevice, "ALC_SOFT_pause_device")) {
+    devicePause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(alcDevice, "alcDevicePauseSOFT"));
+    deviceResume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(alcDevice, "alcDeviceResumeSOFT"));
+    if (!devicePause_ || !deviceResume_) {
+      devicePause_ = nullptr;
+      deviceResume_ = nullptr;
+    }
+  }
   if (alcDevice) {
     // The list is made before the exit handler is registered, so that it
     // is destroyed only after the handler has run.
@@ -119,6 +130,30 @@ void gxtkAudio::Close() {
     alcCloseDevice(alcDevice);
     alcDevice = nullptr;
   }
+  devicePause_ = nullptr;
+  deviceResume_ = nullptr;
+  devicePaused_ = false;
+}
+
+void gxtkAudio::Wake() {
+  silentCalls_ = 0;
+  if (!devicePaused_) return;
+  devicePaused_ = false;
+  if (deviceResume_ && alcDevice) deviceResume_(alcDevice);
+}
+
+bool gxtkAudio::PauseWhenSilent() {
+  if (devicePaused_ || !devicePause_ || !alcDevice) return devicePaused_;
+  for (int i = 0; i < kChannels; ++i) {
+    if (ChannelState(i) == 1) {
+      silentCalls_ = 0;
+      return false;
+    }
+  }
+  if (++silentCalls_ < kSilentCalls) return false;
+  devicePause_(alcDevice);
+  devicePaused_ = true;
+  return true;
 }
 
 void gxtkAudio::mark() {
@@ -172,6 +207,7 @@ int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
     sample->SetBuffer(buffer);
     std::vector<unsigned char>().swap(sample->pending);
   }
+  Wake();
   gxtkChannel& c = channels[channel];
   ALuint source = c.AL_Source();
   alSourceStop(source);
@@ -209,6 +245,7 @@ int gxtkAudio::PauseChannel(int channel) {
 int gxtkAudio::ResumeChannel(int channel) {
   gxtkChannel& c = channels[channel];
   if (c.state == 2) {
+    Wake();
     alSourcePlay(c.source);
     c.state = 1;
   }
@@ -245,7 +282,10 @@ int gxtkAudio::Suspend() {
 
 int gxtkAudio::Resume() {
   for (gxtkChannel& c : channels) {
-    if (c.state == 1 && SourceState(c.source) == AL_PAUSED) alSourcePlay(c.source);
+    if (c.state == 1 && SourceState(c.source) == AL_PAUSED) {
+      Wake();
+      alSourcePlay(c.source);
+    }
   }
   return 0;
 }

@@ -21,12 +21,21 @@
 // every channel reports stopped; each sample becomes a buffer when it is
 // first played.
 //
+// A device with nothing to play stops mixing: once no channel has sounded
+// for a second of updates (PauseWhenSilent, called every update), the device
+// is paused through OpenAL Soft's ALC_SOFT_pause_device, so that its mixer no
+// longer wakes the process; the next sound resumes it first. Where the
+// extension is missing the device keeps running, and so does OpenAL Soft's
+// wave file writer (the tests' recorder), which cannot resume a file once
+// stopped.
+//
 // gxtkAudio and gxtkSample are collected objects (they derive from Object).
 // gxtkAudio::mark() keeps the sample of every sounding channel alive.
 #pragma once
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <vector>
 
@@ -105,10 +114,24 @@ class gxtkAudio : public Object {
   // Deletes the discarded buffers that no source holds any more.
   void FlushDiscarded();
 
+  // Counts the calls in a row that find no channel playing; at the
+  // kSilentCalls-th the device is paused (until the next sound). True while
+  // the device is paused.
+  enum { kSilentCalls = 60 };
+  bool PauseWhenSilent();
+  bool DevicePaused() const { return devicePaused_; }
+
   // OpenAL format for a sample layout (bytes per sample 1 or 2, channels 1 or
   // 2); 0 for anything else.
   static ALenum FormatFor(int bytesPerSample, int channels);
 
  private:
   bool opened_ = false;  // Open has run (whether or not a device came)
+  // ALC_SOFT_pause_device, when the device can use it.
+  LPALCDEVICEPAUSESOFT devicePause_ = nullptr;
+  LPALCDEVICERESUMESOFT deviceResume_ = nullptr;
+  bool devicePaused_ = false;
+  int silentCalls_ = 0;
+  // Resumes a paused device before a sound starts.
+  void Wake();
 };

@@ -79,6 +79,7 @@ void c_GameDelegate::UpdateGame() {
     m_input->p_BeginUpdate();
     bb_app__app->p_OnUpdate();
     m_input->p_EndUpdate();
+    m_audio->PauseWhenSilent();
 }
 
 void c_GameDelegate::RenderGame() {

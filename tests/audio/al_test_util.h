@@ -36,6 +36,19 @@ inline std::string UseWaveBackend(const std::string& wavPath, const std::string&
   return conf;
 }
 
+// Writes an OpenAL Soft configuration with the null backend (mixes in real
+// time, outputs nothing) and points ALSOFT_CONF at it. Must run before the
+// first OpenAL call of the process.
+inline std::string UseNullBackend(const std::string& tag) {
+  std::string conf = scratch::File(tag + ".conf");
+  FILE* f = std::fopen(conf.c_str(), "w");
+  if (!f) return "";
+  std::fprintf(f, "drivers=null\nfrequency=%d\n", kRate);
+  std::fclose(f);
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  return conf;
+}
+
 // A 16-bit mono sine tone in a new OpenAL buffer.
 inline ALuint ToneBuffer(double seconds, double hertz = 440.0, double amplitude = 0.5) {
   int n = static_cast<int>(seconds * kRate);

@@ -415,4 +415,38 @@ TEST(AudioDevice, ClosedWhenTheProcessEnds) {
       ::testing::ExitedWithCode(0), "^open 1\n$");
 }
 
+// With nothing to play for a second of updates the device pauses and mixes
+// nothing (a source started behind its back does not move); the next sound
+// wakes it and plays to its end.
+TEST(AudioDevice, PausesWhenSilentAndWakesForTheNextSound) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::string conf = altest::UseNullBackend("audio_pause");
+        gxtkAudio* a = new gxtkAudio();
+        std::remove(conf.c_str());
+        gxtkSample* blip = new gxtkSample(ToneBuffer(0.2));
+        a->PlaySample(blip, 0, 0);
+        int sounding = 0;
+        for (int i = 0; i < 2 * gxtkAudio::kSilentCalls; ++i) sounding += a->PauseWhenSilent();
+        const bool ended = WaitFor([&] { return a->ChannelState(0) == 0; });
+        int early = 0;
+        for (int i = 1; i < gxtkAudio::kSilentCalls; ++i) early += a->PauseWhenSilent();
+        const bool paused = a->PauseWhenSilent() && a->DevicePaused();
+        ALuint raw = a->channels[1].AL_Source();
+        alSourcei(raw, AL_BUFFER, static_cast<ALint>(blip->alBuffer));
+        alSourcePlay(raw);
+        altest::SleepMs(500);
+        const int offset = SourceInt(raw, AL_SAMPLE_OFFSET);
+        alSourceStop(raw);
+        a->PlaySample(blip, 0, 0);
+        const bool awake = !a->DevicePaused();
+        const bool endsAgain = WaitFor([&] { return a->ChannelState(0) == 0; }, 2000);
+        std::fprintf(stderr, "sounding %d ended %d early %d paused %d offset %d awake %d ends %d\n", sounding, ended,
+                     early, paused, offset, awake, endsAgain);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^sounding 0 ended 1 early 0 paused 1 offset 0 awake 1 ends 1\n$");
+}
+
 }  // namespace
