@@ -85,8 +85,8 @@ void gxtkAudio::Open() {
   const ALCchar* name = alcDevice ? alcGetString(alcDevice, ALC_DEVICE_SPECIFIER) : nullptr;
   const bool waveWriter = name && std::strcmp(name, "Wave File Writer") == 0;
   if (alcDevice && !waveWriter && alcIsExtensionPresent(alcDevice, "ALC_SOFT_pause_device")) {
-    devicePause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(alcDevice, "alcDevicePauseSOFT"));
-    deviceResume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(alcDevice, "alcDeviceResumeSOFT"));
+    devicePause_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, "alcDevicePauseSOFT"));
+    deviceResume_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, "alcDeviceResumeSOFT"));
     if (!devicePause_ || !deviceResume_) {
       devicePause_ = nullptr;
       deviceResume_ = nullptr;

@@ -35,7 +35,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <vector>
 
@@ -127,9 +126,11 @@ class gxtkAudio : public Object {
 
  private:
   bool opened_ = false;  // Open has run (whether or not a device came)
-  // ALC_SOFT_pause_device, when the device can use it.
-  LPALCDEVICEPAUSESOFT devicePause_ = nullptr;
-  LPALCDEVICERESUMESOFT deviceResume_ = nullptr;
+  // ALC_SOFT_pause_device's pause and resume, when the device can use them
+  // (declared here: not every OpenAL ships the extensions' header).
+  using DeviceCall = void (*)(ALCdevice*);
+  DeviceCall devicePause_ = nullptr;
+  DeviceCall deviceResume_ = nullptr;
   bool devicePaused_ = false;
   int silentCalls_ = 0;
   // Resumes a paused device before a sound starts.

@@ -181,6 +181,13 @@ public:
         std::vector<float> records;  // the display list as drawn
     };
     ShownFrame m_Shown;
+    // Images to read when their slot is first drawn (p_LoadImgWhenDrawn).
+    struct DeferredImage {
+        int slot;
+        String name;
+        int frameWidth, frameHeight, frameCount, flags;
+    };
+    std::vector<DeferredImage> m_Deferred;
     // The picture the first records of a frame drew, kept by the graphics
     // device (drawCount: the floats of those records). An animation that
     // changes only the end of its list starts each frame from it.
@@ -239,6 +246,9 @@ public:
 
     // The game's own methods, in this order.
     virtual int p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags); // assets.cpp
+    // Like p_LoadImg, but the file is read only when the slot is first drawn
+    // (p_DrawImg): for art that few or no screens show.
+    int p_LoadImgWhenDrawn(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags); // assets.cpp
     virtual int p_LoadFont(int slot, String name, int advance, int lineHeight);   // assets.cpp
     virtual int p_Reload();                                                     // assets.cpp
     virtual int p_Load();                                                       // savedata.cpp

@@ -31,6 +31,9 @@ static String zorbel_ArtFile(int artScale, const String& name) {
 int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
     const String file = zorbel_ArtFile(m_ArtScale, name);
+    for (size_t i = 0; i < m_Deferred.size(); ++i) {
+        if (m_Deferred[i].slot == slot) m_Deferred.erase(m_Deferred.begin() + long(i--));
+    }
     ++m_ImgLoads;
     gc_assign(m_Img[slot], nullptr);
     gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, frameWidth * m_ArtScale, frameHeight * m_ArtScale,
@@ -38,6 +41,25 @@ int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, i
     m_ImgInfo[3 * slot] = frameWidth * m_ArtScale;
     m_ImgInfo[3 * slot + 1] = frameHeight * m_ArtScale;
     m_ImgInfo[3 * slot + 2] = frameCount;
+    return 0;
+}
+
+int c_MyApp::p_LoadImgWhenDrawn(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags) {
+    if (slot < 0 || slot >= m_Img.Length()) return 0;
+    // The slot is empty until drawn; whatever it held (art of another scale)
+    // goes now.
+    ++m_ImgLoads;
+    gc_assign(m_Img[slot], nullptr);
+    m_ImgInfo[3 * slot] = frameWidth * m_ArtScale;
+    m_ImgInfo[3 * slot + 1] = frameHeight * m_ArtScale;
+    m_ImgInfo[3 * slot + 2] = frameCount;
+    for (DeferredImage& d : m_Deferred) {
+        if (d.slot == slot) {
+            d = DeferredImage{slot, name, frameWidth, frameHeight, frameCount, flags};
+            return 0;
+        }
+    }
+    m_Deferred.push_back(DeferredImage{slot, name, frameWidth, frameHeight, frameCount, flags});
     return 0;
 }
 
@@ -92,7 +114,9 @@ int c_MyApp::p_Loader() {
     case 11: break;
     case 12: p_LoadImg(98, String("logo"), 256, 128, 1, 1); break;
     case 13: p_LoadImg(96, String("parts"), 8, 8, 16, 1); break;
-    case 14: p_LoadImg(80, String("BadgesA"), 64, 64, 64, 1); break;
+    // No screen shows the badges (p_ShowBadges): their sheet, the largest
+    // but the clothes, is read only if one ever draws it.
+    case 14: p_LoadImgWhenDrawn(80, String("BadgesA"), 64, 64, 64, 1); break;
     case 15: p_LoadImg(1, String("pegs"), 64, 64, 16, 1); break;
     case 16: p_LoadImg(5, String("body"), 128, 128, 64, 1); break;
     case 17: p_LoadImg(6, String("hat"), 128, 128, 64, 1); break;

@@ -5,7 +5,11 @@
 #           variants;
 #   1       the art of scale 1: "NAME.EXT" whose "NAME-hd.*" sibling exists;
 #   2       the art of scale 2: "NAME-hd.EXT";
-#   4       the art of scale 4: "NAME-hd2.EXT".
+#   4       the art of scale 4: "NAME-hd2.EXT";
+#   later-1, later-2, later-4
+#           art of each scale that the game reads only when a screen first
+#           draws it (game/assets.cpp, p_LoadImgWhenDrawn): fetched after the
+#           first frame, so that it never delays the game's start.
 # (The game loads NAME.png, NAME-hd.png or NAME-hd2.png by its art scale,
 # and any table beside an image follows the image's name.)
 #   web-packages.py DATA_FOLDER STAGING_FOLDER
@@ -16,9 +20,14 @@ import shutil
 import sys
 
 
-# The package of the file at `rel` (relative to the data folder), among the
-# file names of its folder.
-def package_of(rel, names):
+# Images the game reads only when first drawn (names without scale suffix).
+LATER = ('BadgesA',)
+
+
+# The art scale of the file at `rel` (relative to the data folder), among the
+# file names of its folder: '1', '2', '4', or None for a file every scale
+# uses.
+def scale_of(rel, names):
     stem = os.path.basename(rel).split('.', 1)[0]
     if stem.endswith('-hd2'):
         return '4'
@@ -26,7 +35,16 @@ def package_of(rel, names):
         return '2'
     if any(n.startswith(stem + '-hd.') for n in names):
         return '1'
-    return 'common'
+    return None
+
+
+def package_of(rel, names):
+    scale = scale_of(rel, names)
+    if scale is None:
+        return 'common'
+    stem = os.path.basename(rel).split('.', 1)[0]
+    base = stem[:-4] if stem.endswith('-hd2') else stem[:-3] if stem.endswith('-hd') else stem
+    return 'later-' + scale if base in LATER else scale
 
 
 def main():
@@ -35,7 +53,7 @@ def main():
     src, dst = sys.argv[1], sys.argv[2]
     if os.path.exists(dst):
         shutil.rmtree(dst)
-    for p in ('common', '1', '2', '4'):
+    for p in ('common', '1', '2', '4', 'later-1', 'later-2', 'later-4'):
         os.makedirs(os.path.join(dst, p))
     for root, _, files in os.walk(src):
         for name in files:

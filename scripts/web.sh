@@ -42,7 +42,7 @@ mkdir -p "$site"
 staging=build-web/packages
 python3 scripts/web-packages.py build/data "$staging"
 log=build-web/file_packager.log
-for package in common 1 2 4; do
+for package in common 1 2 4 later-1 later-2 later-4; do
   # The translations (a few kilobytes each) come with what every size needs.
   extra=""
   [ "$package" = common ] && extra="build/locale@/locale"

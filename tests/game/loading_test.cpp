@@ -43,8 +43,11 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     EXPECT_EQ(app->m_LoadStep, 0);
     EXPECT_EQ(app->m_ArtScale, 2);
     EXPECT_EQ(app->m_ArtInvScale, 0.5f);
+    // The badge sheet, which no screen shows, is read only when drawn.
+    EXPECT_EQ(app->m_Img[80], nullptr);
     for (const ImageSlot& s : kImages) {
         SCOPED_TRACE(s.slot);
+        if (s.slot == 80) app->p_DrawImg(80, 0, 0, 0);
         c_Image* img = app->m_Img[s.slot];
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(app->m_ImgInfo[3 * s.slot], 2 * s.frameW);
@@ -73,6 +76,32 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     d.Frame();
     EXPECT_EQ(app->m_LoadStep, 0);
     EXPECT_EQ(app->m_Mode, 1);
+}
+
+TEST(Loading, TheBadgeSheetIsReadWhenFirstDrawnAndAgainAfterAReload) {
+    GameDriver d;
+    d.StartAndLoad();
+    c_MyApp* app = d.App();
+    d.Frame(60);  // the title menu and a game-over overlay's worth of screens
+    EXPECT_EQ(app->m_Img[80], nullptr) << "nothing has drawn the badges";
+    const int loads = app->m_ImgLoads;
+    app->p_DrawImg(80, 10, 10, 3);
+    ASSERT_NE(app->m_Img[80], nullptr);
+    EXPECT_EQ(app->m_Img[80]->m_width, 128);  // art scale 2
+    EXPECT_EQ(app->m_ImgLoads, loads + 1) << "the picture is known to have changed";
+    app->p_DrawImg(80, 20, 10, 4);
+    EXPECT_EQ(app->m_ImgLoads, loads + 1) << "read once";
+    // A window of another art scale loads everything again: the sheet of
+    // the old scale goes, the new one waits for its first draw.
+    d.SetWindowSize(1600, 1200);
+    d.Render();
+    d.FinishLoading();
+    EXPECT_EQ(app->m_ArtScale, 4);
+    EXPECT_EQ(app->m_Img[80], nullptr);
+    app->p_DrawImg(80, 10, 10, 3);
+    ASSERT_NE(app->m_Img[80], nullptr);
+    EXPECT_EQ(app->m_Img[80]->m_width, 256);
+    EXPECT_EQ(app->m_Img[80]->m_frames.Length(), 64);
 }
 
 TEST(Loading, LoaderCallAfterTheEndKeepsZeroAndStillDraws) {

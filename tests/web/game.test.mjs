@@ -259,12 +259,18 @@ test('a won mouse game: its score is stored, and shown in the lists after a relo
     const empty = await untilTitle(page);
     // Sound: OpenAL over Web Audio, made at the first sound, after the first
     // click (the start does not wait for an AudioContext that could not play
-    // yet), and running from then on.
+    // yet); after a second with nothing to play it is suspended, and the
+    // next sound wakes it.
     const audio = () => page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx
       ? AL.currentCtx.audioCtx.state : 'no OpenAL context'));
     assert.equal(await audio(), 'no OpenAL context', 'no AudioContext before the first click');
     const guesses = await winGame(page);
-    assert.ok(await waitFor(5, async () => (await audio()) === 'running'), `sound after the first click: ${await audio()}`);
+    assert.notEqual(await audio(), 'no OpenAL context', 'no AudioContext after the first click');
+    await untilTitle(page);
+    assert.ok(await waitFor(10, async () => (await audio()) === 'suspended'), `still sound: ${await audio()}`);
+    await click(page, Px(195), Px(439));  // the studio logo: its sound, and the credits
+    assert.ok(await waitFor(5, async () => (await audio()) === 'running'), `the next sound: ${await audio()}`);
+    await click(page, Px(100), Px(100));  // closes the credits
     await untilTitle(page);
     const won = (13 - guesses) ** 2;
     const expected = stateAfterGames([won]);

@@ -32,14 +32,21 @@ test('the first frame waits only for the data of its own art scale; a larger can
     for (const name of ['zorbel.js', 'zorbel.wasm', 'data-common.data', 'data-2.data']) {
       assert.ok(names.includes(name), `${name} before the first frame`);
     }
+    assert.ok(!names.includes('data-later-2.data'), 'art read only when drawn comes after the first frame');
     const all = () => fetched(page).then((files) => files.map((f) => f.name));
-    for (const name of ['data-1.data', 'data-4.data']) assert.ok(!(await all()).includes(name), `no ${name}`);
+    assert.ok(await waitFor(60, async () => (await all()).includes('data-later-2.data')),
+      'the art read only when drawn was never fetched');
+    for (const name of ['data-1.data', 'data-4.data', 'data-later-4.data']) {
+      assert.ok(!(await all()).includes(name), `no ${name}`);
+    }
 
     // 640 by 480 at ratio 2 is a canvas of 1280 by 960: art scale 4.
     await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 2 });
     assert.ok(await waitFor(60, async () => (await all()).includes('data-4.data')), 'the scale 4 data was never fetched');
     assert.ok(await waitFor(60, () => page.evaluate(() => document.getElementById('canvas').width === 1280)),
       'the canvas never took its new size');
+    assert.ok(await waitFor(60, async () => (await all()).includes('data-later-4.data')),
+      'the scale 4 art read only when drawn was never fetched');
     await untilMenu(page, showsMenu);
     assert.ok(!(await all()).includes('data-1.data'), 'no scale 1 data');
     assert.deepEqual(consoleErrors(log), []);

@@ -76,11 +76,14 @@
   // The game draws its art at scale 1 while neither side of its canvas
   // exceeds 630 device pixels, at scale 2 up to 1230 and at scale 4 beyond
   // (game/assets.cpp); each scale's art is a package of its own, and the
-  // package "common" holds what every scale needs.
+  // package "common" holds what every scale needs. The art the game reads
+  // only when a screen first draws it is in "later-<scale>", fetched once the
+  // game has started with that scale's art.
   function artScaleFor(width, height) {
     return width > 1230 || height > 1230 ? 4 : (width > 630 || height > 630 ? 2 : 1);
   }
   var packages = {};  // package name -> 'loading' or 'ready'
+  var started = false;
 
   function load(src, then) {
     var s = document.createElement('script');
@@ -114,11 +117,18 @@
     // the canvas keeps its size until it is in.
     zorbelArtReady: function (width, height) {
       var name = String(artScaleFor(width, height));
-      if (packages[name] === 'ready') return 1;
+      if (packages[name] === 'ready') {
+        if (started) fetchPackage('later-' + name);
+        return 1;
+      }
       fetchPackage(name);
       return 0;
     },
     onGameStarted: function () {
+      started = true;
+      for (var name in packages) {
+        if (/^[124]$/.test(name) && packages[name] === 'ready') fetchPackage('later-' + name);
+      }
       status.style.display = 'none';
       window.zorbelStarted = performance.now();
       document.getElementById('canvas').focus();
