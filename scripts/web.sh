@@ -42,16 +42,22 @@ mkdir -p "$site"
 staging=build-web/packages
 python3 scripts/web-packages.py build/data "$staging"
 log=build-web/file_packager.log
-for package in common 1 2 4 later-1 later-2 later-4; do
-  # The translations (a few kilobytes each) come with what every size needs.
-  extra=""
-  [ "$package" = common ] && extra="build/locale@/locale"
-  # shellcheck disable=SC2086
-  if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/data-$package.data" \
-      --preload "$staging/$package@/data" $extra --js-output="$site/data-$package.js" >"$log" 2>&1; then
+package() {  # NAME, then file_packager's --preload arguments
+  local name=$1
+  shift
+  if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/data-$name.data" \
+      --preload "$@" --js-output="$site/data-$name.js" >"$log" 2>&1; then
     cat "$log"
     exit 1
   fi
+}
+for name in common 1 2 4 later-1 later-2 later-4; do
+  package "$name" "$staging/$name@/data"
+done
+# One package per language (about 18 KB each): the page fetches the one it
+# starts in, and the others once the game runs.
+for language in $(grep -v '^#' po/LINGUAS); do
+  package "locale-$language" "build/locale/$language@/locale/$language"
 done
 cp build-web/zorbel.js build-web/zorbel.wasm "$site/"
 cp host/web/page/index.html host/web/page/boot.js host/web/page/manifest.webmanifest "$site/"

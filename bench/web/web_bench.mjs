@@ -20,11 +20,13 @@ const showsGame = (p) => p.near(Px(8), Px(262), [140, 140, 100], 8);
 
 // The site's files: the page and program every visit needs, the data every
 // canvas needs, and one package per art scale.
-const shell = ['index.html', 'boot.js', 'zorbel.js', 'zorbel.wasm', 'data-common.js', 'data-common.data'];
+const shell = ['index.html', 'boot.js', 'messages.js', 'zorbel.js', 'zorbel.wasm', 'data-common.js', 'data-common.data'];
 const scalePackage = (scale) => [`data-${scale}.js`, `data-${scale}.data`];
 
 function sizes() {
-  const files = [...shell, ...[1, 2, 4].flatMap(scalePackage)];
+  // The art read only when drawn comes after the first frame (later-N).
+  const later = [1, 2, 4].flatMap((scale) => [`data-later-${scale}.js`, `data-later-${scale}.data`]);
+  const files = [...shell, ...[1, 2, 4].flatMap(scalePackage), ...later];
   const out = {};
   let total = 0, gzipTotal = 0;
   for (const f of files) {

@@ -33,9 +33,13 @@ test('the first frame waits only for the data of its own art scale; a larger can
       assert.ok(names.includes(name), `${name} before the first frame`);
     }
     assert.ok(!names.includes('data-later-2.data'), 'art read only when drawn comes after the first frame');
+    assert.deepEqual(names.filter((n) => n.startsWith('data-locale-')), [],
+      'an English page starts without translations');
     const all = () => fetched(page).then((files) => files.map((f) => f.name));
     assert.ok(await waitFor(60, async () => (await all()).includes('data-later-2.data')),
       'the art read only when drawn was never fetched');
+    assert.ok(await waitFor(60, async () => (await all()).includes('data-locale-de.data')),
+      'the translations for the language page never came');
     for (const name of ['data-1.data', 'data-4.data', 'data-later-4.data']) {
       assert.ok(!(await all()).includes(name), `no ${name}`);
     }

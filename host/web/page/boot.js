@@ -126,6 +126,7 @@
     },
     onGameStarted: function () {
       started = true;
+      fetchTranslations(true);
       for (var name in packages) {
         if (/^[124]$/.test(name) && packages[name] === 'ready') fetchPackage('later-' + name);
       }
@@ -138,6 +139,14 @@
     onAbort: function (what) { fail(_('Zorbel stopped: %s').replace('%s', what)); }
   };
 
+  // The translations of the page's language come with the data it starts
+  // with; the others follow once the game runs, for its language page.
+  function fetchTranslations(all) {
+    for (var name in translations) {
+      if (all || name === language) fetchPackage('locale-' + name);
+    }
+  }
+
   // The downloads start before anything else is asked of the browser.
   var canvas = document.getElementById('canvas');
   var box = canvas.getBoundingClientRect();
@@ -145,6 +154,7 @@
   var first = String(artScaleFor(Math.round(box.width * ratio), Math.round(box.height * ratio)));
   fetchPackage('common');
   fetchPackage(first);
+  fetchTranslations(false);
   load('zorbel.js');
   // WebGL is asked for once the downloads are under way (the program
   // reports a missing one too, but later and in fewer words).
