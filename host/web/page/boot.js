@@ -125,14 +125,15 @@
       return 0;
     },
     onGameStarted: function () {
+      status.style.display = 'none';
+      window.zorbelStarted = performance.now();
+      document.getElementById('canvas').focus();
+      // What the first frame could do without.
       started = true;
       fetchTranslations(true);
       for (var name in packages) {
         if (/^[124]$/.test(name) && packages[name] === 'ready') fetchPackage('later-' + name);
       }
-      status.style.display = 'none';
-      window.zorbelStarted = performance.now();
-      document.getElementById('canvas').focus();
     },
     onStorageWritten: function () { window.zorbelStoredCount = (window.zorbelStoredCount || 0) + 1; },
     onFatal: function (what) { fail(missing[what] || _('Zorbel could not start.')); },
