@@ -202,8 +202,11 @@ std::vector<uint8_t> encode_png(cairo_surface_t* surface) {
   png_set_write_fn(png, &out, append_png_bytes, ignore_flush);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_level(png, 6);
+  // The smallest files libpng makes (every row filter tried, zlib's best
+  // level): the art is downloaded by every browser that opens the game, and
+  // painting the whole folder this way takes a few seconds.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+  png_set_compression_level(png, 9);
   png_write_info(png, info);
   for (int y = 0; y < h; ++y) {
     const uint32_t* p = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * stride);
