@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "host/host.h"
 
@@ -82,9 +81,9 @@ void gxtkAudio::Open() {
     }
   }
   alDistanceModel(AL_NONE);
-  const ALCchar* name = alcDevice ? alcGetString(alcDevice, ALC_DEVICE_SPECIFIER) : nullptr;
-  const bool waveWriter = name && std::strcmp(name, "Wave File Writer") == 0;
-  if (alcDevice && !waveWriter && alcIsExtensionPresent(alcDevice, "ALC_SOFT_pause_device")) {
+  const char* alwaysOn = std::getenv("ZORBEL_AUDIO_ALWAYS_ON");
+  const bool mayPause = !(alwaysOn && *alwaysOn);
+  if (alcDevice && mayPause && alcIsExtensionPresent(alcDevice, "ALC_SOFT_pause_device")) {
     devicePause_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, "alcDevicePauseSOFT"));
     deviceResume_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, "alcDeviceResumeSOFT"));
     if (!devicePause_ || !deviceResume_) {

@@ -193,6 +193,9 @@ public:
     // changes only the end of its list starts each frame from it.
     ShownFrame m_Kept;
     bool p_SameInputs(const ShownFrame& f) const;
+    // Fills `f` with this render's inputs and the display list's first
+    // `floats` floats (`drawCount` as the list's length).
+    void p_RememberFrame(ShownFrame& f, int drawCount, int floats);
     // Where in the display list this render keeps its picture (floats, whole
     // records), or -1 for nowhere.
     int p_KeepPoint(int end) const;

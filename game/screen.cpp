@@ -161,64 +161,50 @@ int c_MyApp::p_OnRender() {
     const float sx = m_ScaleX;
     const float sy = m_ScaleY;
     const int keepAt = m_Kept.valid ? -1 : p_KeepPoint(end);
-    {
-        const int slots = m_Img.Length();
-        for (int n = start; n <= end - kRecordFloats; n += kRecordFloats) {
-            if (n == keepAt && bb_graphics_KeepScreen()) {
-                ShownFrame& k = m_Kept;
-                k = ShownFrame();
-                k.valid = true;
-                k.width = devW;
-                k.height = devH;
-                k.cls[0] = m_ClsR;
-                k.cls[1] = m_ClsG;
-                k.cls[2] = m_ClsB;
-                k.cls[3] = m_ClsA;
-                k.artInvScale = m_ArtInvScale;
-                k.imgLoads = m_ImgLoads;
-                k.drawCount = keepAt;
-                k.records.assign(list, list + keepAt);
-            }
-            const float* e = list + n;
-            bb_graphics_SetAlpha(e[7]);
-            bb_graphics_SetColor(e[10], e[11], e[12]);
-            bb_graphics_SetBlend(0);
-            if (e[13] == 3.0f) bb_graphics_SetBlend(1);
-            if (e[0] == kRecordRect) {
-                bb_graphics_DrawRect(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
-            } else if (e[0] == kRecordEllipse) {
-                bb_graphics_DrawEllipse(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
-            } else if (e[0] > -1.0f) {
-                const int slot = zorbel_ToInt(e[0]);
-                if (slot < slots) {
-                    c_Image* image = m_Img[slot];
-                    const int frame = zorbel_ToInt(e[6]);
-                    // A frame the image does not have is skipped like an empty slot.
-                    if (image && frame >= 0 && frame < image->m_frames.Length()) {
-                        bb_graphics_DrawImage2(image, e[1] * sx, e[2] * sy, e[3], e[4] * sx * m_ArtInvScale,
-                                               e[5] * sy * m_ArtInvScale, frame);
-                    }
+    const int slots = m_Img.Length();
+    for (int n = start; n <= end - kRecordFloats; n += kRecordFloats) {
+        if (n == keepAt && bb_graphics_KeepScreen()) p_RememberFrame(m_Kept, keepAt, keepAt);
+        const float* e = list + n;
+        bb_graphics_SetAlpha(e[7]);
+        bb_graphics_SetColor(e[10], e[11], e[12]);
+        bb_graphics_SetBlend(0);
+        if (e[13] == 3.0f) bb_graphics_SetBlend(1);
+        if (e[0] == kRecordRect) {
+            bb_graphics_DrawRect(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
+        } else if (e[0] == kRecordEllipse) {
+            bb_graphics_DrawEllipse(e[1] * sx, e[2] * sy, e[4] * sx, e[5] * sy);
+        } else if (e[0] > -1.0f) {
+            const int slot = zorbel_ToInt(e[0]);
+            if (slot < slots) {
+                c_Image* image = m_Img[slot];
+                const int frame = zorbel_ToInt(e[6]);
+                // A frame the image does not have is skipped like an empty slot.
+                if (image && frame >= 0 && frame < image->m_frames.Length()) {
+                    bb_graphics_DrawImage2(image, e[1] * sx, e[2] * sy, e[3], e[4] * sx * m_ArtInvScale,
+                                           e[5] * sy * m_ArtInvScale, frame);
                 }
             }
         }
     }
     bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
 
-    // Remember what this frame was made of. The copy grows to the longest
-    // list drawn so far and is then reused.
-    ShownFrame& f = m_Shown;
+    p_RememberFrame(m_Shown, m_DrawCount, RecordFloats(m_DrawCount));
+    return 0;
+}
+
+// The copy of the records grows to the longest list kept so far and is then
+// reused.
+void c_MyApp::p_RememberFrame(ShownFrame& f, int drawCount, int floats) {
     f.valid = true;
-    f.width = devW;
-    f.height = devH;
+    f.width = bb_graphics_DeviceWidth();
+    f.height = bb_graphics_DeviceHeight();
     f.cls[0] = m_ClsR;
     f.cls[1] = m_ClsG;
     f.cls[2] = m_ClsB;
     f.cls[3] = m_ClsA;
     f.artInvScale = m_ArtInvScale;
     f.imgLoads = m_ImgLoads;
-    f.drawCount = m_DrawCount;
-    const int n = RecordFloats(m_DrawCount);
-    if (f.records.size() < size_t(n)) f.records.resize(size_t(n));
-    if (n > 0) std::memcpy(f.records.data(), m_DrawList.Data(), sizeof(float) * size_t(n));
-    return 0;
+    f.drawCount = drawCount;
+    if (f.records.size() < size_t(floats)) f.records.resize(size_t(floats));
+    if (floats > 0) std::memcpy(f.records.data(), m_DrawList.Data(), sizeof(float) * size_t(floats));
 }

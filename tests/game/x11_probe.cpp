@@ -81,6 +81,9 @@ Started StartProgram(Screen& screen, const GameFolder& folder, const std::string
                      int left, const std::vector<std::string>& env, const std::string& outputFile) {
     std::vector<std::string> entries = env;
     entries.push_back("ALSOFT_CONF=" + folder.WriteWaveConfig(folder.File(name + ".wav")));
+    // The wave file writer cannot be paused and resumed: the device keeps
+    // running while the game is silent.
+    entries.push_back("ZORBEL_AUDIO_ALWAYS_ON=1");
     Started started;
     started.process = std::make_unique<Process>(exe, folder.Path(), entries,
                                                 outputFile.empty() ? folder.File(name + ".txt") : outputFile);
