@@ -17,6 +17,9 @@ import { launchBrowser, look, openGame, siteDir, sleep, startServer, waitFor } f
 const Px = (v) => Math.round((v * 4) / 3);
 const showsMenu = (p) => p.near(Px(3), Px(3), [0, 0, 80], 6) && p.near(Px(224), Px(235), [0, 0, 48], 8);
 const showsGame = (p) => p.near(Px(8), Px(262), [140, 140, 100], 8);
+// The strip's right end, where no row has reached yet: its left end scrolls
+// under the judged rows' marks.
+const showsBoard = (p) => p.near(Px(340), Px(250), [140, 140, 100], 8);
 
 // The site's files: the page and program every visit needs, the data every
 // canvas needs, and one package per art scale.
@@ -99,7 +102,7 @@ async function boardCpu(browser, url, rows, seconds) {
   await sleep(seconds * 1000);
   const m1 = await metric();
   const f1 = await page.evaluate(() => window.benchFrames);
-  const still = showsGame(await look(page));
+  const still = showsBoard(await look(page));
   await page.close();
   const frames = f1 - f0;
   return {
