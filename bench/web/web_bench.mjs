@@ -1,9 +1,14 @@
-// The web build in headless Chromium on this machine: time from navigation
-// to the data and module fetched, the first frame and the title menu, the
-// download sizes against their goals (what a canvas of each art scale waits
-// for), and the CPU time per frame on a board of judged rows, next to the
-// same figure for the desktop build (bench/game's BM_FrameFullBoard, when its
-// result file is given).
+// The web build in headless Chromium on this machine: the download sizes
+// against their goals (what a canvas of each art scale waits for); cold
+// starts in a 480x640 and a 1280x720 canvas, from navigation to the data and
+// module fetched, the first frame, the title menu clickable and fully shown
+// (read from the game's update count at every animation frame), next to the
+// floor in the same run: a minimal Emscripten page with GLFW, OpenAL,
+// IndexedDB and the same art package (bench/web/floor, built beside the site
+// when missing), whose 58th frame stands for the menu fully shown; and the
+// CPU time per frame on a board of judged rows, next to the same figure for
+// the desktop build (bench/game's BM_FrameFullBoard, when its result file is
+// given).
 //
 //   node bench/web/web_bench.mjs [desktop-benchmark.json]
 //
@@ -12,6 +17,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { spawnSync } from 'node:child_process';
 import { launchBrowser, look, openGame, siteDir, sleep, startServer, waitFor } from '../../tests/web/harness.mjs';
 
 const Px = (v) => Math.round((v * 4) / 3);
@@ -46,28 +52,72 @@ function sizes() {
   return { files: out, total, gzipTotal, firstFrame };
 }
 
-async function startUp(browser, url, runs) {
-  const results = [];
-  for (let i = 0; i < runs; ++i) {
-    const ctx = await browser.createBrowserContext();
-    const page = await ctx.newPage();
-    await page.setViewport({ width: 480, height: 640, deviceScaleFactor: 1 });
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.zorbelStarted, { timeout: 60000 });
-    const firstFrame = await page.evaluate(() => window.zorbelStarted);
-    await waitFor(60, async () => showsMenu(await look(page)));
-    const menu = await page.evaluate(() => performance.now());
-    // When the data and the module had arrived.
-    const arrived = await page.evaluate(() => {
-      const end = (re) => Math.max(0, ...performance.getEntriesByType('resource')
-        .filter((e) => re.test(e.name)).map((e) => e.responseEnd));
-      return { data: end(/data-\w+\.data$/), wasm: end(/zorbel\.wasm$/) };
-    });
-    results.push({ data: arrived.data, wasm: arrived.wasm, firstFrame, menu });
-    await ctx.close();
-  }
-  return results;
+// The game's update count when its title menu becomes clickable (the
+// loader's 26 updates after the first frame) and when it is fully shown (and
+// the 32-update slide-in after them).
+const kClickable = 26;
+const kShown = 58;
+
+// Watches the page from its first script on: at every animation frame, the
+// time at which the game's update count (its read-only test hook) first
+// reached each mark.
+function watchUpdates(marks) {
+  window.benchMarks = {};
+  const tick = () => {
+    requestAnimationFrame(tick);
+    let n = 0;
+    try {
+      n = Module._zorbel_updates();
+    } catch (e) {
+      return;  // the program has not started yet
+    }
+    for (const [name, at] of Object.entries(marks)) {
+      if (n >= at && !(name in window.benchMarks)) window.benchMarks[name] = performance.now();
+    }
+  };
+  requestAnimationFrame(tick);
 }
+
+// One cold start (a fresh browser context) of the game or of the floor page
+// in a canvas of `view`: when the data and the module had arrived, the first
+// frame, the menu clickable and fully shown, in ms from navigation.
+async function startOnce(browser, url, view, floor) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport(view);
+  if (!floor) await page.evaluateOnNewDocument(watchUpdates, { clickable: kClickable, shown: kShown });
+  await page.goto(url, { waitUntil: 'load' });
+  let r;
+  if (floor) {
+    await page.waitForFunction(() => window.floorShown, { timeout: 60000 });
+    r = await page.evaluate(() => ({ firstFrame: window.floorFirstFrame, shown: window.floorShown }));
+  } else {
+    await page.waitForFunction(() => window.benchMarks && window.benchMarks.shown, { timeout: 60000 });
+    r = await page.evaluate(() => ({ firstFrame: window.zorbelStarted, ...window.benchMarks }));
+  }
+  const arrived = await page.evaluate(() => {
+    const end = (re) => Math.max(0, ...performance.getEntriesByType('resource')
+      .filter((e) => re.test(e.name)).map((e) => e.responseEnd));
+    return { data: end(/data-\w+\.data$/), wasm: end(/\.wasm$/) };
+  });
+  await ctx.close();
+  return { ...arrived, ...r };
+}
+
+// `runs` cold starts of the game and of the floor, alternating.
+async function startUp(browser, gameUrl, floorUrl, view, runs) {
+  const game = [], floor = [];
+  for (let i = 0; i < runs; ++i) {
+    game.push(await startOnce(browser, gameUrl, view, false));
+    if (floorUrl) floor.push(await startOnce(browser, floorUrl, view, true));
+  }
+  return { game, floor };
+}
+
+const median = (runs, key) => {
+  const v = runs.map((r) => r[key]).sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+};
 
 // CPU of the page's main thread per animation frame while the board with
 // `rows` judged rows is shown, measured over `seconds`.
@@ -127,12 +177,36 @@ try {
   console.log(`  goal: module under 1 MB: ${wasm < 1 << 20 ? 'met' : 'MISSED'} (${(wasm / 1048576).toFixed(2)} MiB); ` +
               `everything under 7 MB: ${s.total < 7 * (1 << 20) ? 'met' : 'MISSED'} (${(s.total / 1048576).toFixed(2)} MiB)`);
 
-  const runs = await startUp(chromium.browser, server.url, 3);
-  const med = (k) => runs.map((r) => r[k]).sort((a, b) => a - b)[1];
-  console.log(`navigation to data fetched: ${runs.map((r) => r.data.toFixed(0)).join(', ')} ms (median ${med('data').toFixed(0)})`);
-  console.log(`navigation to module fetched: ${runs.map((r) => r.wasm.toFixed(0)).join(', ')} ms (median ${med('wasm').toFixed(0)})`);
-  console.log(`navigation to first frame: ${runs.map((r) => r.firstFrame.toFixed(0)).join(', ')} ms (median ${med('firstFrame').toFixed(0)})`);
-  console.log(`navigation to title menu:  ${runs.map((r) => r.menu.toFixed(0)).join(', ')} ms (median ${med('menu').toFixed(0)}; screenshot polling adds up to ~0.2 s)`);
+  // The floor page (bench/web/floor): built beside the site when missing.
+  const floorDir = path.resolve(siteDir, '../floor');
+  if (!fs.existsSync(path.join(floorDir, 'floor.wasm'))) {
+    const built = spawnSync('bash', [path.resolve(siteDir, '../../bench/web/floor/build.sh')], { stdio: 'inherit' });
+    if (built.status !== 0) console.log('the floor page could not be built: no comparison');
+  }
+  const floorServer = fs.existsSync(path.join(floorDir, 'floor.wasm')) ? await startServer(floorDir) : null;
+  const views = [
+    { name: '480x640', view: { width: 480, height: 640, deviceScaleFactor: 1 }, scale: 2, goal: 1.1 },
+    { name: '1280x720', view: { width: 1280, height: 720, deviceScaleFactor: 1 }, scale: 4, goal: 1.3 },
+  ];
+  for (const v of views) {
+    const floorUrl = floorServer ? `${floorServer.url}?scale=${v.scale}` : null;
+    const { game, floor } = await startUp(chromium.browser, server.url, floorUrl, v.view, 5);
+    const row = (label, runs, key) => console.log(`  ${label.padEnd(34)} ${runs.map((r) => r[key].toFixed(0)).join(', ')} ms ` +
+                                                  `(median ${median(runs, key).toFixed(0)})`);
+    console.log(`cold start in a ${v.name} canvas (art scale ${v.scale}), ms from navigation, 5 runs:`);
+    row('game: data fetched', game, 'data');
+    row('game: module fetched', game, 'wasm');
+    row('game: first frame', game, 'firstFrame');
+    row(`game: menu clickable (update ${kClickable})`, game, 'clickable');
+    row(`game: menu fully shown (update ${kShown})`, game, 'shown');
+    if (floor.length) {
+      row('floor: first frame', floor, 'firstFrame');
+      row(`floor: frame ${kShown}`, floor, 'shown');
+      const ratio = median(game, 'shown') / median(floor, 'shown');
+      console.log(`  menu shown / floor: ${ratio.toFixed(2)}x; goal at most ${v.goal}x: ${ratio <= v.goal ? 'met' : 'MISSED'}`);
+    }
+  }
+  if (floorServer) await floorServer.close();
 
   const cpu = await boardCpu(chromium.browser, server.url, 15, 5);
   console.log(`board of ${cpu.rows} judged rows (${cpu.stillOnBoard ? 'still shown' : 'NOT shown at the end'}), ${cpu.frames} frames: ` +
