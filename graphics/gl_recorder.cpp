@@ -194,6 +194,8 @@ struct GLRecorderCalls {
     GLRecorder::Texture* t = Bound();
     if (!t) return SetError(GL_INVALID_OPERATION);
     if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > t->width || y + h > t->height) return SetError(GL_INVALID_VALUE);
+    const bool alpha = t->format == GL_RGBA || t->format == GL_LUMINANCE_ALPHA || t->format == GL_ALPHA;
+    if (r.refuseScreenCopies || (alpha && !r.framebufferAlpha)) return SetError(GL_INVALID_OPERATION);
     r.screenCopies.push_back({r.boundTexture, fbx, fby, w, h});
   }
   static void PixelStorei(GLenum pname, GLint param) {
@@ -204,6 +206,9 @@ struct GLRecorderCalls {
     GLenum e = r.error;
     r.error = GL_NO_ERROR;
     return e;
+  }
+  static void GetIntegerv(GLenum pname, GLint* value) {
+    if (pname == GL_ALPHA_BITS) *value = R().framebufferAlpha ? 8 : 0;
   }
   static void GetWindowSize(int* w, int* h) {
     *w = R().windowWidth;
@@ -240,6 +245,7 @@ gxtkGLTable GLRecorder::Table() {
   t.PixelStorei = C::PixelStorei;
   t.CopyTexSubImage2D = C::CopyTexSubImage2D;
   t.GetError = C::GetError;
+  t.GetIntegerv = C::GetIntegerv;
   t.GetWindowSize = C::GetWindowSize;
   t.SwapBuffers = C::SwapBuffers;
   return t;

@@ -71,6 +71,10 @@ class GLRecorder {
   int windowWidth = 640, windowHeight = 480;
   bool captureVertices = true;
   int failTexImage = 0;
+  // The framebuffer's make-up for glCopyTexSubImage2D: without alpha it
+  // copies only into RGB and luminance textures; refused, into none.
+  bool framebufferAlpha = true;
+  bool refuseScreenCopies = false;
   bool refuseNonPowerOfTwo = false;
 
   // Log.

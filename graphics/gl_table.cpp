@@ -30,7 +30,7 @@ constexpr gxtkGLTable kRealGL = {
     glVertexPointer, glTexCoordPointer, glColorPointer, glEnable,        glDisable,
     glBlendFunc,     glScissor,     glClearColor,     glClear,           glDrawArrays,
     glDrawElements,  glGenTextures, glDeleteTextures, glBindTexture,     glTexParameteri,
-    glTexImage2D,    glTexSubImage2D, glPixelStorei,  glCopyTexSubImage2D, glGetError, RealGetWindowSize,
+    glTexImage2D,    glTexSubImage2D, glPixelStorei,  glCopyTexSubImage2D, glGetError, glGetIntegerv, RealGetWindowSize,
     RealSwapBuffers,
 };
 

@@ -56,6 +56,7 @@ struct gxtkGLTable {
   void (*CopyTexSubImage2D)(GLenum target, GLint level, GLint x, GLint y, GLint fbx, GLint fby, GLsizei w,
                             GLsizei h);
   GLenum (*GetError)();
+  void (*GetIntegerv)(GLenum pname, GLint* value);
 
   // Window system: size in pixels of the framebuffer of the window whose
   // context is current (the host window seam's GetFramebufferSize), and the

@@ -275,23 +275,39 @@ void gxtkGraphics::Flush() {
 }
 
 bool gxtkGraphics::KeepScreen() {
-  if (width <= 0 || height <= 0) return false;
+  if (keepRefused || width <= 0 || height <= 0) return false;
   Flush();
-  if (!keptScreen || keptScreen->width != width || keptScreen->height != height) {
-    ForgetScreen();
-    // No pixels: OnUnsafeLoadComplete only makes the texture's storage
-    // (RGBA: the software renderer draws it faster than RGB).
-    gxtkSurface* copy = new gxtkSurface(nullptr, width, height, 4);
-    if (!copy->OnUnsafeLoadComplete()) return false;
-    gc_assign(keptScreen, copy);
+  // Errors of earlier calls are not the copy's.
+  for (int i = 0; i < 8 && gxtkGL.GetError() != GL_NO_ERROR; ++i) {
   }
-  gxtkGL.BindTexture(GL_TEXTURE_2D, keptScreen->texture);
-  gxtkGL.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-  if (gxtkGL.GetError() != GL_NO_ERROR) {
+  if (!keptScreen && keepDepth == 4) {
+    // A framebuffer without alpha (WebGL's, say) copies only into RGB.
+    GLint alphaBits = 8;
+    gxtkGL.GetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    if (alphaBits <= 0) keepDepth = 3;
+  }
+  for (;;) {
+    if (!keptScreen || keptScreen->width != width || keptScreen->height != height) {
+      ForgetScreen();
+      // No pixels: OnUnsafeLoadComplete only makes the texture's storage.
+      gxtkSurface* copy = new gxtkSurface(nullptr, width, height, keepDepth);
+      if (!copy->OnUnsafeLoadComplete()) {
+        keepRefused = true;
+        return false;
+      }
+      gc_assign(keptScreen, copy);
+    }
+    gxtkGL.BindTexture(GL_TEXTURE_2D, keptScreen->texture);
+    gxtkGL.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    if (gxtkGL.GetError() == GL_NO_ERROR) return true;
     ForgetScreen();
+    if (keepDepth == 4) {
+      keepDepth = 3;
+      continue;
+    }
+    keepRefused = true;
     return false;
   }
-  return true;
 }
 
 bool gxtkGraphics::DrawKeptScreen() {

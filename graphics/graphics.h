@@ -56,6 +56,11 @@ class gxtkGraphics : public Object {
   int batchCount = 0;
   gxtkSurface* batchSurface = nullptr;
   gxtkSurface* keptScreen = nullptr;  // KeepScreen's copy (window-sized), or null
+  // The copy's format: RGBA, which the software renderer draws fastest, or
+  // RGB where the framebuffer has no alpha to copy. When neither can be
+  // copied into, KeepScreen gives up for good instead of trying every frame.
+  int keepDepth = 4;
+  bool keepRefused = false;
   // Blend factors in force: 0 alpha, 1 additive, -1 not known (before the
   // first BeginRender). Asking again for the blend in force changes nothing,
   // so the pending batch keeps growing.

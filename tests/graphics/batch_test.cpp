@@ -380,4 +380,46 @@ TEST_F(Batch, OvalIsWalkedAnticlockwiseFromItsRightmostPoint) {
   EXPECT_EQ(rec.draws.size(), 2u);
 }
 
+// The kept picture takes the framebuffer's format: RGBA where it has alpha,
+// RGB where it has none (a browser's canvas); where nothing can be copied the
+// device stops trying, rather than making and dropping a texture every frame.
+TEST_F(Batch, TheKeptScreenTakesAFormatTheFramebufferCanCopyInto) {
+  struct Case {
+    const char* what;
+    bool alpha, refuse;
+    bool kept;
+    GLenum format;
+  };
+  const Case cases[] = {
+      {"framebuffer with alpha", true, false, true, GL_RGBA},
+      {"framebuffer without alpha", false, false, true, GL_RGB},
+      {"no copies at all", true, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec.framebufferAlpha = c.alpha;
+    rec.refuseScreenCopies = c.refuse;
+    rec.ClearLog();
+    gxtkGraphics* d = new gxtkGraphics();
+    d->BeginRender();
+    const size_t before = rec.textures.size();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(d->KeepScreen(), c.kept) << "frame " << frame;
+    EXPECT_EQ(rec.error, GLenum(GL_NO_ERROR)) << "no error is left behind";
+    if (c.kept) {
+      ASSERT_NE(d->keptScreen, nullptr);
+      EXPECT_EQ(rec.textures[d->keptScreen->texture].format, c.format);
+      EXPECT_EQ(rec.screenCopies.size(), 3u);
+      EXPECT_EQ(rec.textures.size(), before + 1) << "one texture, kept and reused";
+      EXPECT_EQ(rec.texImageCalls, 1) << "made in the framebuffer's format at once";
+      EXPECT_TRUE(d->DrawKeptScreen());
+    } else {
+      EXPECT_EQ(d->keptScreen, nullptr);
+      EXPECT_EQ(rec.textures.size(), before) << "no texture left";
+      EXPECT_EQ(rec.texImageCalls, 1 + 1) << "tried once in each format, then no more";
+      EXPECT_FALSE(d->DrawKeptScreen());
+    }
+    d->ForgetScreen();
+  }
+}
+
 }  // namespace

@@ -15,7 +15,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  consoleErrors, look, openGame, settled, sharedBrowser, sleep, untilMenu, waitFor,
+  consoleErrors, look, openGame, settled, sharedBrowser, sleep, untilMenu, waitFor, waitUpdates,
 } from './harness.mjs';
 
 const portrait = { width: 480, height: 640, deviceScaleFactor: 1 };
@@ -270,6 +270,11 @@ test('a won mouse game: its score is stored, and shown in the lists after a relo
     assert.ok(await waitFor(10, async () => (await audio()) === 'suspended'), `still sound: ${await audio()}`);
     await click(page, Px(195), Px(439));  // the studio logo: its sound, and the credits
     assert.ok(await waitFor(5, async () => (await audio()) === 'running'), `the next sound: ${await audio()}`);
+    // The open box redraws only its lines over a kept picture of the rest,
+    // which WebGL must accept.
+    assert.ok(await waitUpdates(page, 60), 'the credits stopped updating');
+    assert.deepEqual(log.messages.filter((m) => /GL_INVALID/.test(m.text)).map((m) => m.text), [],
+      'WebGL refused a call');
     await click(page, Px(100), Px(100));  // closes the credits
     await untilTitle(page);
     const won = (13 - guesses) ** 2;
