@@ -188,6 +188,9 @@ public:
         int frameWidth, frameHeight, frameCount, flags;
     };
     std::vector<DeferredImage> m_Deferred;
+    // Removes the slot's deferred image, if any, copying it to `taken` when
+    // given; true when there was one.
+    bool p_TakeDeferred(int slot, DeferredImage* taken);
     // The picture the first records of a frame drew, kept by the graphics
     // device (drawCount: the floats of those records). An animation that
     // changes only the end of its list starts each frame from it.

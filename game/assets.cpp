@@ -31,9 +31,7 @@ static String zorbel_ArtFile(int artScale, const String& name) {
 int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
     const String file = zorbel_ArtFile(m_ArtScale, name);
-    for (size_t i = 0; i < m_Deferred.size(); ++i) {
-        if (m_Deferred[i].slot == slot) m_Deferred.erase(m_Deferred.begin() + long(i--));
-    }
+    p_TakeDeferred(slot, nullptr);
     ++m_ImgLoads;
     gc_assign(m_Img[slot], nullptr);
     gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, frameWidth * m_ArtScale, frameHeight * m_ArtScale,
@@ -53,14 +51,19 @@ int c_MyApp::p_LoadImgWhenDrawn(int slot, String name, int frameWidth, int frame
     m_ImgInfo[3 * slot] = frameWidth * m_ArtScale;
     m_ImgInfo[3 * slot + 1] = frameHeight * m_ArtScale;
     m_ImgInfo[3 * slot + 2] = frameCount;
-    for (DeferredImage& d : m_Deferred) {
-        if (d.slot == slot) {
-            d = DeferredImage{slot, name, frameWidth, frameHeight, frameCount, flags};
-            return 0;
-        }
-    }
+    p_TakeDeferred(slot, nullptr);
     m_Deferred.push_back(DeferredImage{slot, name, frameWidth, frameHeight, frameCount, flags});
     return 0;
+}
+
+bool c_MyApp::p_TakeDeferred(int slot, DeferredImage* taken) {
+    for (size_t i = 0; i < m_Deferred.size(); ++i) {
+        if (m_Deferred[i].slot != slot) continue;
+        if (taken) *taken = m_Deferred[i];
+        m_Deferred.erase(m_Deferred.begin() + long(i));
+        return true;
+    }
+    return false;
 }
 
 int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {

@@ -88,11 +88,7 @@ int c_MyApp::p_KeepPoint(int end) const {
 
 int c_MyApp::p_FrameUnchanged() {
     const ShownFrame& f = m_Shown;
-    if (!f.valid) return 0;
-    if (f.width != bb_graphics_DeviceWidth() || f.height != bb_graphics_DeviceHeight()) return 0;
-    if (f.cls[0] != m_ClsR || f.cls[1] != m_ClsG || f.cls[2] != m_ClsB || f.cls[3] != m_ClsA) return 0;
-    if (f.artInvScale != m_ArtInvScale || f.imgLoads != m_ImgLoads) return 0;
-    if (f.drawCount != m_DrawCount) return 0;
+    if (!p_SameInputs(f) || f.drawCount != m_DrawCount) return 0;
     const int n = RecordFloats(m_DrawCount);
     // Bitwise, so that a record holding a NaN still matches itself.
     if (n > 0 && std::memcmp(f.records.data(), m_DrawList.Data(), sizeof(float) * size_t(n)) != 0) return 0;

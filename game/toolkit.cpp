@@ -83,13 +83,9 @@ static void zorbel_Append(c_MyApp* app, float kind, float x, float y, float w, f
 }
 
 int c_MyApp::p_DrawImg(int slot, float x, float y, float frame) {
-    for (size_t i = 0; i < m_Deferred.size(); ++i) {
-        if (m_Deferred[i].slot != slot) continue;
-        const DeferredImage d = m_Deferred[i];
-        m_Deferred.erase(m_Deferred.begin() + long(i));
+    DeferredImage d{};
+    if (!m_Deferred.empty() && p_TakeDeferred(slot, &d))
         p_LoadImg(d.slot, d.name, d.frameWidth, d.frameHeight, d.frameCount, d.flags);
-        break;
-    }
     zorbel_Append(this, (float)slot, x, y, m_SizeX, m_SizeY, frame);
     return 0;
 }
