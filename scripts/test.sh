@@ -57,9 +57,9 @@ sealed() {
 }
 
 # The two builds' tests run side by side, each under a display of its own
-# (the tests that read the program's window from outside run alone within
-# their build, and no window of the other build can cover theirs), while the
-# web version builds. Each writes its own log, shown when all are done.
+# (the tests that read the program's window from outside start an X server
+# for each test, so no other window can cover theirs), while the web version
+# builds. Each writes its own log, shown when all are done.
 logs="$seal_dir/logs"
 mkdir "$logs"
 start=$(date +%s)

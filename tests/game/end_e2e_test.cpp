@@ -95,30 +95,8 @@ TEST_F(EndEndToEnd, EndSignalsSaveTheSettings) {
 
 // A private X server of its own, killed under the running game.
 TEST_F(EndEndToEnd, LostDisplaySavesAndEnds) {
-    const std::string fdFile = scratch::File("xvfb-display"), pidFile = scratch::File("xvfb-pid");
-    ASSERT_EQ(std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -br 3>'" + fdFile +
-                           "' >/dev/null 2>&1 & echo $! >'" + pidFile + "'")
-                              .c_str()),
-              0);
-    const pid_t xvfb = pid_t(std::atol(zprobe::ReadFile(pidFile).c_str()));
-    ASSERT_GT(xvfb, 0);
-    struct KillServer {
-        pid_t pid;
-        ~KillServer() { kill(pid, SIGKILL); }
-    } killServer{xvfb};
-    std::string number;
-    ASSERT_TRUE(WaitFor(10, [&] {
-        number = zprobe::ReadFile(fdFile);
-        return !number.empty() && number.back() == '\n';
-    })) << "Xvfb did not start";
-    number.pop_back();
-    const std::string shared = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    struct RestoreDisplay {
-        std::string value;
-        ~RestoreDisplay() { setenv("DISPLAY", value.c_str(), 1); }
-    } restore{shared};
-
+    zprobe::PrivateDisplay display(1024, 768);
+    ASSERT_TRUE(display.Ok()) << display.Error();
     std::unique_ptr<zprobe::Process> game;
     {
         zprobe::Screen screen;
@@ -129,10 +107,10 @@ TEST_F(EndEndToEnd, LostDisplaySavesAndEnds) {
         TurnSoundOff(screen, win);
     }  // the test's own connection closes before the server goes
     EXPECT_LT(zprobe::FileSize(folder_.File(".gorvanstate")), 0) << "saved before the display went";
-    ASSERT_EQ(kill(xvfb, SIGTERM), 0);
+    ASSERT_EQ(kill(display.ServerPid(), SIGTERM), 0);
     ASSERT_TRUE(game->Wait(15)) << "still running without its display";
     EXPECT_EQ(game->ExitCode(), 0) << game->Output();
-    EXPECT_NE(game->Output().find("zorbel: the connection to the display was lost (DISPLAY is ':" + number +
+    EXPECT_NE(game->Output().find("zorbel: the connection to the display was lost (DISPLAY is '" + display.Name() +
                                   "'); saving and ending\n"),
               std::string::npos)
         << game->Output();

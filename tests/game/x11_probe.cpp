@@ -253,6 +253,84 @@ bool Picture::Near(int x, int y, Rgb want, int tolerance) const {
            std::abs(got.b - want.b) <= tolerance;
 }
 
+// ---- PrivateDisplay ----
+
+PrivateDisplay::PrivateDisplay(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = std::string("pipe: ") + std::strerror(errno);
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server writes its display number to descriptor 3. It never
+        // resets between clients (-noreset), so a client that connects while
+        // another disconnects is not refused, and its root window is black
+        // (-br), as is any part of a window not yet drawn.
+        close(fds[0]);
+        if (fds[1] != 3) {
+            dup2(fds[1], 3);
+            close(fds[1]);
+        }
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            close(null);
+        }
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               "-br", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+        close(fds[0]);
+        error_ = std::string("fork: ") + std::strerror(errno);
+        return;
+    }
+    // The number, ended by a newline, within ten seconds.
+    std::string number;
+    const double end = Now() + 10;
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (Now() < end && (number.empty() || number.back() != '\n')) {
+        char c;
+        ssize_t n = read(fds[0], &c, 1);
+        if (n == 1) number += c;
+        else if (n == 0) break;  // the server ended
+        else Sleep(0.01);
+    }
+    close(fds[0]);
+    if (number.empty() || number.back() != '\n') {
+        error_ = "Xvfb did not start (is it installed?)";
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return;
+    }
+    number.pop_back();
+    name_ = ":" + number;
+    if (const char* previous = std::getenv("DISPLAY")) {
+        hadPrevious_ = true;
+        previous_ = previous;
+    }
+    setenv("DISPLAY", name_.c_str(), 1);
+}
+
+PrivateDisplay::~PrivateDisplay() {
+    if (pid_ <= 0) return;
+    if (hadPrevious_) setenv("DISPLAY", previous_.c_str(), 1);
+    else unsetenv("DISPLAY");
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        Sleep(0.01);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
 // ---- Screen ----
 
 namespace {

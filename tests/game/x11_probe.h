@@ -89,6 +89,28 @@ struct Picture {
     bool Near(int x, int y, Rgb want, int tolerance) const;
 };
 
+// An X server of its own (Xvfb, 1600 by 1200 pixels unless told otherwise)
+// that DISPLAY names while this object lives: a test that watches windows
+// from outside runs on it, so that no other test's window covers the game's
+// and no other test's key or pointer reaches it. The destructor stops the
+// server and gives DISPLAY back its earlier value.
+class PrivateDisplay {
+public:
+    explicit PrivateDisplay(int width = 1600, int height = 1200);
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    bool Ok() const { return !name_.empty(); }
+    const std::string& Error() const { return error_; }
+    const std::string& Name() const { return name_; }  // ":N"
+    pid_t ServerPid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_, error_, previous_;
+    bool hadPrevious_ = false;
+};
+
 // The X display named by DISPLAY.
 class Screen {
 public:
@@ -127,8 +149,8 @@ bool Press(const std::string& key, double holdSeconds);
 // take the focus when they open windows).
 bool PressIn(unsigned long window, const std::string& key, double holdSeconds);
 
-// A look at the game's window. Other tests open windows on the same
-// display and, without a window manager, may land on top of it: the window
+// A look at the game's window. A test's other windows (a second program's,
+// a helper's) may, without a window manager, land on top of it: the window
 // is raised first and the game given a few frames to redraw what was
 // covered.
 Picture Look(Screen& screen, unsigned long window);
