@@ -98,11 +98,12 @@ echo "both builds' tests and the web build: $(( $(date +%s) - start )) s"
 
 # The browser tests run once the desktop tests are done: beside them they
 # slowed the real-program runs enough that a twelve-row daily played by keys
-# missed its time limit.
+# missed its time limit. Two test files run at a time (each its own browser):
+# they mostly wait for frames.
 echo "== browser tests"
 if [ "$web_built" = 1 ]; then
   web_start=$(date +%s)
-  (cd tests/web && sealed node --test --test-concurrency=1) || failed+=("browser tests")
+  (cd tests/web && sealed node --test --test-concurrency=2) || failed+=("browser tests")
   echo "browser tests: $(( $(date +%s) - web_start )) s"
 fi
 
