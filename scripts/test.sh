@@ -30,7 +30,11 @@ cd "$(dirname "$0")/.."
 ZORBEL_WERROR=ON bash scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZORBEL_WERROR=ON >/dev/null
+# The sanitizer build keeps its assertions (Debug) and is optimised a little
+# (-O1, as the sanitizers' own documentation advises): at -O0 its in-process
+# game tests took half as long again, and all its tests 545 s instead of 440.
+cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZORBEL_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1" >/dev/null
 cmake --build build-asan -j "$jobs"
 
 failed=()
