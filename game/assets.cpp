@@ -138,17 +138,21 @@ int c_MyApp::p_Loader() {
 }
 
 String c_MyApp::p_rstr(int value, int width, String pad) {
-    String s = pad;
-    m_N = 1;
-    if (width > 0) {
-        do {
-            s = s + pad;
-            m_N = m_N + 1;
-        } while (m_N <= width);
+    // `pad` width + 1 times (once when width is not positive), then the
+    // number; of that, the last `width` units when width is positive. Built
+    // in one piece: the menu's score lists ask for twenty at every update.
+    const String number(value);
+    const int copies = width > 0 ? width + 1 : 1;
+    m_N = copies;
+    const int padLength = pad.Length();
+    const int total = copies * padLength + number.Length();
+    const int keep = width > 0 && total > width ? width : total;
+    String s(String::Rep::alloc(keep));
+    for (int i = 0; i < keep; ++i) {
+        const int at = total - keep + i;  // index in the whole text
+        const int inPads = copies * padLength;
+        s.rep->chars[i] = static_cast<String::Char>(at < inPads ? pad[at % padLength] : number[at - inPads]);
     }
-    s = s + String(value);
-    const int len = s.Length();
-    if (width > 0 && len > width) return s.Slice(len - width);
     return s;
 }
 

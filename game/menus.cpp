@@ -33,6 +33,19 @@ int Trunc(float v) {
     return static_cast<int>(v);
 }
 
+// The pieces one after the other, each but the first after `separator`,
+// made in one piece (the menu joins its score lists at every update).
+String Joined(const String* pieces, int count, const String& separator) {
+    int length = 0;
+    for (int i = 0; i < count; ++i) length += pieces[i].Length() + (i > 0 ? separator.Length() : 0);
+    String out(String::Rep::alloc(length));
+    String::Char* at = out.rep->chars;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) at = std::copy(separator.Data(), separator.Data() + separator.Length(), at);
+        at = std::copy(pieces[i].Data(), pieces[i].Data() + pieces[i].Length(), at);
+    }
+    return out;
+}
 }  // namespace
 
 int c_MyApp::p_Menu() {
@@ -103,21 +116,23 @@ int c_MyApp::p_Menu() {
     if (rows < 1) rows = 1;
     if (rows > 10) rows = 10;
     const float listX = w - 140 - 4 * s + 20;
+    // Each list: its heading, then a score right-aligned in 11 places on
+    // each line (lines are parted by the text's backslash-n escape).
+    const String newLine("\\n"), space(" ");
+    String lines[11];
     {
-        String text = words::Text(rows == 1 ? words::Tr("Highscore") : words::Fill(words::Tr("Top %d"), {rows}));
-        for (int i = 0; i < rows; ++i) {
-            text = text + String("\\n") + p_rstr(m_Scores[BestIndex(d, i)], 11, String(" "));
-        }
+        lines[0] = words::Text(rows == 1 ? words::Tr("Highscore") : words::Fill(words::Tr("Top %d"), {rows}));
+        for (int i = 0; i < rows; ++i) lines[i + 1] = p_rstr(m_Scores[BestIndex(d, i)], 11, space);
+        const String text = Joined(lines, rows + 1, newLine);
         // Far enough down to clear the controller button in the corner.
         if (m_CreditsOpen == 0) p_TextFit(listX, 72, text, 0, 0, kScoreListWidth);
     }
     p_SetCol(200, 255, 100, 1);
     p_SetSize(1.5f);
     {
-        String text = words::Text(rows == 1 ? words::Tr("Last") : words::Fill(words::Tr("Last %d"), {rows}));
-        for (int i = 0; i < rows; ++i) {
-            text = text + String("\\n") + p_rstr(m_Scores[RecentIndex(d, i)], 11, String(" "));
-        }
+        lines[0] = words::Text(rows == 1 ? words::Tr("Last") : words::Fill(words::Tr("Last %d"), {rows}));
+        for (int i = 0; i < rows; ++i) lines[i + 1] = p_rstr(m_Scores[RecentIndex(d, i)], 11, space);
+        const String text = Joined(lines, rows + 1, newLine);
         if (m_CreditsOpen == 0) p_TextFit(listX, 0.5f * h + 20, text, 0, 0, kScoreListWidth);
     }
 

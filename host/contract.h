@@ -48,7 +48,11 @@
 //      tells what is next: Wait (no update rate, or suspended: render once
 //      unless iconified and wait for the next event), Sleep (until the next
 //      update is due) or Update (RunDueUpdates: the updates that are due, at
-//      most four, then one render; a backlog beyond that is dropped).
+//      most four, then one render; a backlog beyond that is dropped). A
+//      backend may go from an Update turn straight to the Sleep that follows
+//      it without reading events in between: the events that arrive while
+//      it sleeps reach the game at the next turn, before the update they
+//      belong to.
 //
 // What every backend may rely on: there is exactly one host (BBGame::_game);
 // events reach the delegate only in the states their guards allow (see

@@ -77,10 +77,19 @@ String::String(const unsigned char* bytes, int count) : rep(Rep::alloc(count)) {
 }
 
 String::String(int n) : rep(&nullRep) {
-    char buf[32];
-    int len = std::snprintf(buf, sizeof buf, "%i", n);
-    rep = Rep::alloc(len);
-    for (int i = 0; i < len; ++i) rep->chars[i] = (Char)buf[i];
+    // The digits from the right (the magnitude taken as unsigned, so that
+    // INT_MIN has one too): numbers are made at every frame, and printf's
+    // machinery costs ten times as much.
+    Char buf[12];
+    int at = 12;
+    unsigned magnitude = n < 0 ? 0u - (unsigned)n : (unsigned)n;
+    do {
+        buf[--at] = (Char)(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (n < 0) buf[--at] = u'-';
+    rep = Rep::alloc(12 - at);
+    for (int i = at; i < 12; ++i) rep->chars[i - at] = buf[i];
 }
 
 String::String(float f) : rep(&nullRep) {

@@ -375,6 +375,12 @@ void BBDesktopHost::Run() {
                 break;
             case Turn::Update:
                 RunDueUpdates();
+                // Straight to sleep when the next update is not yet due:
+                // the events that come meanwhile are read when it is, right
+                // before it, so a poll now would give the game nothing
+                // sooner (it would only wake the X connection and the
+                // joystick watch once more per update).
+                if (NextTurn() == Turn::Sleep) _clock->SleepUntil(_nextUpdate);
                 break;
         }
     }

@@ -54,11 +54,13 @@ TEST(MainLoop, StartsRendersThenSleepsAndRunsOneUpdatePerRenderWhenFast) {
     r.game.Run();
 
     EXPECT_EQ(V(r.log.begin(), r.log.begin() + 4), (V{"callbacks", "start", "render", "poll"}));
-    for (int pass = 1; pass < 40; pass += 2) {
-        EXPECT_EQ(r.Pass(pass), V{"sleep"}) << "pass " << pass;
-        EXPECT_EQ(r.Pass(pass + 1), (V{"update", "render"})) << "pass " << pass + 1;
-    }
-    ASSERT_EQ(r.updateTimes.size(), 20u);
+    // One poll per update: after the first sleep, each pass updates,
+    // renders and sleeps until the next update is due, and the events are
+    // read when it is.
+    EXPECT_EQ(r.Pass(1), V{"sleep"});
+    for (int pass = 2; pass <= 40; ++pass)
+        EXPECT_EQ(r.Pass(pass), (V{"update", "render", "sleep"})) << "pass " << pass;
+    ASSERT_EQ(r.updateTimes.size(), 39u);
     for (size_t i = 0; i < r.updateTimes.size(); ++i)
         EXPECT_NEAR(r.updateTimes[i], (i + 1) / 60.0, 1e-9);
     EXPECT_EQ(r.Count("wait"), 0);
@@ -80,9 +82,8 @@ TEST(MainLoop, StallOfOneSecondRunsFourUpdatesOneRenderAndDropsTheBacklog) {
     EXPECT_EQ(r.Pass(10), (V{"update", "update", "update", "update", "render"}));
     // The schedule restarts from the present: the next update is due at once,
     // then the loop is back to one update per period.
-    EXPECT_EQ(r.Pass(11), (V{"update", "render"}));
-    EXPECT_EQ(r.Pass(12), V{"sleep"});
-    EXPECT_EQ(r.Pass(13), (V{"update", "render"}));
+    EXPECT_EQ(r.Pass(11), (V{"update", "render", "sleep"}));
+    EXPECT_EQ(r.Pass(12), (V{"update", "render", "sleep"}));
     std::vector<double> after;
     for (double t : r.updateTimes)
         if (t >= stalledAt) after.push_back(t);
@@ -125,8 +126,8 @@ TEST(MainLoop, IconifySuspendsOnceAndOnlyRestoreWithFocusResumes) {
     EXPECT_EQ(r.Pass(5), (V{"suspend", "wait"}));
     for (int pass = 6; pass <= 10; ++pass) EXPECT_EQ(r.Pass(pass), V{"wait"}) << pass;
     // Resumed with the next update due at once: no catch-up for the time away.
-    EXPECT_EQ(r.Pass(11), (V{"resume", "update", "render"}));
-    EXPECT_EQ(r.Pass(12), V{"sleep"});
+    EXPECT_EQ(r.Pass(11), (V{"resume", "update", "render", "sleep"}));
+    EXPECT_EQ(r.Pass(12), (V{"update", "render", "sleep"}));
     ASSERT_FALSE(r.updateTimes.empty());
     EXPECT_DOUBLE_EQ(*std::find_if(r.updateTimes.begin(), r.updateTimes.end(),
                                    [&](double t) { return t >= resumedAt; }),

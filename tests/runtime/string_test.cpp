@@ -67,6 +67,9 @@ TEST(StringTable, EdgeCases) {
         {"float 1e-10", [] { return one(String(1e-10f)); }, {u"1.000000013351432e-10"}, ""},
         {"int", [] { return one(String(-42)); }, {u"-42"}, ""},
         {"int min", [] { return one(String(INT_MIN)); }, {u"-2147483648"}, ""},
+        {"int zero", [] { return one(String(0)); }, {u"0"}, ""},
+        {"int max", [] { return one(String(INT_MAX)); }, {u"2147483647"}, ""},
+        {"int 1000", [] { return one(String(1000)); }, {u"1000"}, ""},
         {"8-bit text widened signed", [] { return one(String("A\xE9")); }, {std::u16string{u'A', (char16_t)0xFFE9}}, ""},
         {"bytes widened unsigned",
          [] {
