@@ -147,10 +147,10 @@ String c_MyApp::p_rstr(int value, int width, String pad) {
     const int padLength = pad.Length();
     const int total = copies * padLength + number.Length();
     const int keep = width > 0 && total > width ? width : total;
+    const int inPads = copies * padLength;
     String s(String::Rep::alloc(keep));
     for (int i = 0; i < keep; ++i) {
         const int at = total - keep + i;  // index in the whole text
-        const int inPads = copies * padLength;
         s.rep->chars[i] = static_cast<String::Char>(at < inPads ? pad[at % padLength] : number[at - inPads]);
     }
     return s;

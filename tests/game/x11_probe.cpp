@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,7 +268,9 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
         // The server writes its display number to descriptor 3. It never
         // resets between clients (-noreset), so a client that connects while
         // another disconnects is not refused, and its root window is black
-        // (-br), as is any part of a window not yet drawn.
+        // (-br), as is any part of a window not yet drawn. It ends with the
+        // test process, even one killed at its time limit.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         if (fds[1] != 3) {
             dup2(fds[1], 3);
