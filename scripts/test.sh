@@ -30,9 +30,10 @@ cd "$(dirname "$0")/.."
 ZORBEL_WERROR=ON bash scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# The sanitizer build keeps its assertions (Debug) and is optimised a little
-# (-O1, as the sanitizers' own documentation advises): at -O0 its in-process
-# game tests took half as long again, and all its tests 545 s instead of 440.
+# The sanitizer build keeps its assertions (Debug) and its product code is
+# optimised a little (-O1, as the sanitizers' own documentation advises; the
+# tests' own code is never optimised, tests/CMakeLists.txt): at -O0 its
+# in-process game tests took half as long again.
 cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZORBEL_WERROR=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1" >/dev/null
 cmake --build build-asan -j "$jobs"
