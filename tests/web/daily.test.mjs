@@ -7,20 +7,17 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  consoleErrors, look, openGame, settled, sharedBrowser, sleep, untilMenu, waitFor, waitUpdates,
+  consoleErrors, look, openGame, settled, sharedBrowser, sleep, waitFor, waitUpdates,
 } from './harness.mjs';
+import { portrait, showsGame, showsMenu, untilTitle } from './play.mjs';
 
-const portrait = { width: 480, height: 640, deviceScaleFactor: 1 };
-const Px = (v) => Math.round((v * 4) / 3);
-const showsMenu = (p) => p.near(Px(3), Px(3), [0, 0, 80], 6) && p.near(Px(224), Px(235), [0, 0, 48], 8);
-const showsGame = (p) => p.near(Px(8), Px(262), [140, 140, 100], 8);
 
 const shared = sharedBrowser(before, after);
 
 test('the daily code of a date is the one worked out by hand', { timeout: 120000 }, async () => {
   const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portrait);
   try {
-    await untilMenu(page, showsMenu);
+    await untilTitle(page);
     const cases = [
       [20261212, 4188], [20240229, 7219], [20310704, 7684], [19991231, 7695], [20261213, 9555],
       [20261214, 1266], [20260230, 0],
@@ -41,7 +38,7 @@ test('a won daily puts its share text on the page\'s clipboard', { timeout: 1800
   const url = `${shared.server.url}?today=2026-12-13`;
   const { page, log } = await openGame(shared.chromium.browser, url, portrait, context);
   try {
-    await untilMenu(page, showsMenu);
+    await untilTitle(page);
     // The clipboard, not a share sheet, in this test.
     await page.evaluate(() => {
       Module.noShareSheet = true;
@@ -60,7 +57,7 @@ test('a won daily puts its share text on the page\'s clipboard', { timeout: 1800
       assert.ok(await waitUpdates(page, 150, 20), 'the game stopped updating');
     }
     await sleep(500);
-    await untilMenu(page, showsMenu);
+    await untilTitle(page);
     await page.keyboard.press('d');
     assert.ok(await waitFor(10, async () => !showsMenu(await look(page))), 'D did not open today\'s result');
     await page.keyboard.press('c');

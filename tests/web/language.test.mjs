@@ -5,11 +5,9 @@
 // an English browser gets the English menu.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { consoleErrors, look, sharedBrowser, untilMenu } from './harness.mjs';
+import { consoleErrors, sharedBrowser } from './harness.mjs';
+import { Px, portrait, untilTitle } from './play.mjs';
 
-const portrait = { width: 480, height: 640, deviceScaleFactor: 1 };
-const Px = (v) => Math.round((v * 4) / 3);
-const showsMenu = (p) => p.near(Px(3), Px(3), [0, 0, 80], 6) && p.near(Px(224), Px(235), [0, 0, 48], 8);
 
 const shared = sharedBrowser(before, after);
 
@@ -41,8 +39,8 @@ test('a French browser gets the page and the game in French', { timeout: 180000 
   const english = await openIn(['en-US', 'en']);
   const french = await openIn(['fr-FR', 'fr']);
   try {
-    const englishMenu = await untilMenu(english.page, showsMenu);
-    const frenchMenu = await untilMenu(french.page, showsMenu);
+    const englishMenu = await untilTitle(english.page);
+    const frenchMenu = await untilTitle(french.page);
 
     assert.equal(await english.page.evaluate(() => document.documentElement.lang), 'en');
     assert.equal(await french.page.evaluate(() => document.documentElement.lang), 'fr');
