@@ -69,13 +69,15 @@ logs="$seal_dir/logs"
 mkdir "$logs"
 start=$(date +%s)
 # The sanitizer build leaves out the longest runs of the real program
-# (installing and packaging it, two whole games won by keys, a daily lost
-# over twelve rows, the help page in three languages over six starts) and
-# the check of every screen in every language at every window shape (about
-# 90 s of a core there): the plain build runs them, and the code they reach
-# runs under the sanitizers in the other real-program tests and the
-# in-process tests.
-skip_in_asan='^(Installed\.|PlayEndToEnd\.WinsByDigits|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.)'
+# (installing and packaging it, two whole games won by keys, a game undone by
+# clicks and keys, a daily lost over twelve rows, the help page in three
+# languages over six starts), the check of every screen in every language at
+# every window shape (about 90 s of a core there) and the generator's
+# run-twice check (about 40 s; the sanitizer build's own data folder is made
+# by its generator all the same): the plain build runs them, and the code
+# they reach runs under the sanitizers in the other real-program tests and
+# the in-process tests.
+skip_in_asan='^(Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.|Generator\.RepeatsItsOutput)'
 for dir in build build-asan; do
   skip=()
   [ "$dir" = build-asan ] && skip=(-E "$skip_in_asan")
@@ -91,24 +93,30 @@ elif bash scripts/web.sh --build >"$logs/web-build" 2>&1; then
 else
   failed+=("web build")
 fi
+# The browser tests start once the plain build's tests are done (the
+# sanitizer build's last, short tests may still run): beside the long
+# real-program runs they slowed them enough that a twelve-row daily played by
+# keys missed its time limit. Two test files run at a time (each its own
+# browser): they mostly wait for frames.
+wait "$pid_build" || failed+=("tests in build")
+echo "plain build's tests and the web build: $(( $(date +%s) - start )) s"
+web_start=$(date +%s)
+if [ "$web_built" = 1 ]; then
+  (cd tests/web && sealed node --test --test-concurrency=2) >"$logs/browser" 2>&1 &
+  pid_browser=$!
+fi
+wait "$pid_build_asan" || failed+=("tests in build-asan")
+echo "sanitizer build's tests: $(( $(date +%s) - start )) s"
 for dir in build build-asan; do
-  pid_var="pid_${dir//-/_}"
-  wait "${!pid_var}" || failed+=("tests in $dir")
   echo "== tests in $dir"
   cat "$logs/$dir"
 done
 echo "== web build"
 cat "$logs/web-build"
-echo "both builds' tests and the web build: $(( $(date +%s) - start )) s"
-
-# The browser tests run once the desktop tests are done: beside them they
-# slowed the real-program runs enough that a twelve-row daily played by keys
-# missed its time limit. Two test files run at a time (each its own browser):
-# they mostly wait for frames.
 echo "== browser tests"
 if [ "$web_built" = 1 ]; then
-  web_start=$(date +%s)
-  (cd tests/web && sealed node --test --test-concurrency=2) || failed+=("browser tests")
+  wait "$pid_browser" || failed+=("browser tests")
+  cat "$logs/browser"
   echo "browser tests: $(( $(date +%s) - web_start )) s"
 fi
 
