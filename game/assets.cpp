@@ -105,9 +105,12 @@ int c_MyApp::p_Loader() {
     case 2: p_LoadImg(95, String("common/Buttons"), 64, 64, 19, 1); break;
     case 3: p_LoadImg(94, String("common/dpad"), 32, 32, 16, 1); break;
     case 4: p_LoadImg(92, String("common/icade"), 64, 64, 2, 1); break;
+    // The test card is drawn only in the credits: it is read when they first
+    // open, not kept from the start (1 MiB of texture at art scale 2, 4 MiB
+    // at scale 4).
     case 5:
         p_LoadImg(93, String("common/NembLogo"), 256, 256, 1, 1);
-        p_LoadImg(91, String("common/Testcard_Circle"), 256, 256, 1, 1);
+        p_LoadImgWhenDrawn(91, String("common/Testcard_Circle"), 256, 256, 1, 1);
         break;
     case 6: p_LoadFont(90, String("fonts/editundo"), 7, 10); break;
     case 7: p_LoadSFX(1); break;

@@ -212,6 +212,10 @@ BBDesktopHost* BBDesktopHost::SetUpWindow() {
     // Made hidden and shown once it stands in the middle of the desktop, so
     // it never flashes up in a corner first.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // Everything is drawn in painter's order: no depth or stencil buffer
+    // (with a software renderer they are memory the size of the window).
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     gWindow = glfwCreateWindow(480, 640, "Zorbel", nullptr, nullptr);
     if (!gWindow) CannotOpen("no window could be opened");
     glfwMakeContextCurrent(gWindow);

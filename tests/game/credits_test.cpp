@@ -49,9 +49,11 @@ TEST(Credits, OpeningClickLeavesItOpenAndANewClickClosesIt) {
     ToMenu(d);
     c_MyApp* app = d.App();
     SoundLog sounds(app);
+    EXPECT_EQ(app->m_Img[91], nullptr) << "the test card waits for the credits";
     OpenByLogo(d);
     ASSERT_EQ(app->m_CreditsOpen, 1);
     EXPECT_EQ(sounds.Take(), std::vector<int>{99});
+    EXPECT_NE(app->m_Img[91], nullptr) << "the credits drew the test card";
     // The box ran in the same update with the slide at 0: tiles of no size
     // (base rectangles 0 + 1 wide), fully transparent.
     std::vector<DrawRecord> recs = d.Records();

@@ -43,11 +43,13 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     EXPECT_EQ(app->m_LoadStep, 0);
     EXPECT_EQ(app->m_ArtScale, 2);
     EXPECT_EQ(app->m_ArtInvScale, 0.5f);
-    // The badge sheet, which no screen shows, is read only when drawn.
+    // The badge sheet, which no screen shows, and the test card, which only
+    // the credits show, are read only when drawn.
     EXPECT_EQ(app->m_Img[80], nullptr);
+    EXPECT_EQ(app->m_Img[91], nullptr);
     for (const ImageSlot& s : kImages) {
         SCOPED_TRACE(s.slot);
-        if (s.slot == 80) app->p_DrawImg(80, 0, 0, 0);
+        if (s.slot == 80 || s.slot == 91) app->p_DrawImg(s.slot, 0, 0, 0);
         c_Image* img = app->m_Img[s.slot];
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(app->m_ImgInfo[3 * s.slot], 2 * s.frameW);
@@ -78,30 +80,40 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     EXPECT_EQ(app->m_Mode, 1);
 }
 
-TEST(Loading, TheBadgeSheetIsReadWhenFirstDrawnAndAgainAfterAReload) {
+TEST(Loading, SheetsReadWhenFirstDrawnAreReadOnceAndAgainAfterAReload) {
+    struct Sheet {
+        int slot, width2, width4, frames;  // width at art scales 2 and 4
+    };
+    const Sheet sheets[] = {{80, 128, 256, 64}, {91, 512, 1024, 1}};  // badges, test card
     GameDriver d;
     d.StartAndLoad();
     c_MyApp* app = d.App();
     d.Frame(60);  // the title menu and a game-over overlay's worth of screens
-    EXPECT_EQ(app->m_Img[80], nullptr) << "nothing has drawn the badges";
-    const int loads = app->m_ImgLoads;
-    app->p_DrawImg(80, 10, 10, 3);
-    ASSERT_NE(app->m_Img[80], nullptr);
-    EXPECT_EQ(app->m_Img[80]->m_width, 128);  // art scale 2
-    EXPECT_EQ(app->m_ImgLoads, loads + 1) << "the picture is known to have changed";
-    app->p_DrawImg(80, 20, 10, 4);
-    EXPECT_EQ(app->m_ImgLoads, loads + 1) << "read once";
-    // A window of another art scale loads everything again: the sheet of
-    // the old scale goes, the new one waits for its first draw.
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.slot);
+        EXPECT_EQ(app->m_Img[s.slot], nullptr) << "nothing has drawn it";
+        const int loads = app->m_ImgLoads;
+        app->p_DrawImg(s.slot, 10, 10, 0);
+        ASSERT_NE(app->m_Img[s.slot], nullptr);
+        EXPECT_EQ(app->m_Img[s.slot]->m_width, s.width2);
+        EXPECT_EQ(app->m_ImgLoads, loads + 1) << "the picture is known to have changed";
+        app->p_DrawImg(s.slot, 20, 10, 0);
+        EXPECT_EQ(app->m_ImgLoads, loads + 1) << "read once";
+    }
+    // A window of another art scale loads everything again: the sheets of
+    // the old scale go, the new ones wait for their first draw.
     d.SetWindowSize(1600, 1200);
     d.Render();
     d.FinishLoading();
     EXPECT_EQ(app->m_ArtScale, 4);
-    EXPECT_EQ(app->m_Img[80], nullptr);
-    app->p_DrawImg(80, 10, 10, 3);
-    ASSERT_NE(app->m_Img[80], nullptr);
-    EXPECT_EQ(app->m_Img[80]->m_width, 256);
-    EXPECT_EQ(app->m_Img[80]->m_frames.Length(), 64);
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.slot);
+        EXPECT_EQ(app->m_Img[s.slot], nullptr);
+        app->p_DrawImg(s.slot, 10, 10, 0);
+        ASSERT_NE(app->m_Img[s.slot], nullptr);
+        EXPECT_EQ(app->m_Img[s.slot]->m_width, s.width4);
+        EXPECT_EQ(app->m_Img[s.slot]->m_frames.Length(), s.frames);
+    }
 }
 
 TEST(Loading, LoaderCallAfterTheEndKeepsZeroAndStillDraws) {
