@@ -141,6 +141,10 @@ int bb_app_CopyText(const char* utf8) {
     return bb_app__game ? bb_app__game->CopyText(utf8) : -1;
 }
 
+int bb_app_ArtArriving() {
+    return bb_app__game && bb_app__game->ArtArriving() ? 1 : 0;
+}
+
 std::vector<std::string> bb_app_PreferredLanguages() {
     return bb_app__game ? bb_app__game->PreferredLanguages() : std::vector<std::string>();
 }

@@ -72,6 +72,9 @@ int bb_app_Millisecs();
 String bb_app_LocalTime();
 // UTF-8 text to the clipboard (BBGame::CopyText): 0 when handed over.
 int bb_app_CopyText(const char* utf8);
+// 1 while the art of the window's scale is still on its way
+// (BBGame::ArtArriving), else 0.
+int bb_app_ArtArriving();
 // The player's languages as the platform names them, best first
 // (BBGame::PreferredLanguages).
 std::vector<std::string> bb_app_PreferredLanguages();

@@ -100,6 +100,12 @@ int c_MyApp::p_Reload() {
 
 int c_MyApp::p_Loader() {
     p_ChooseArtScale();
+    // While the art is still on its way the step waits; the loading screen
+    // goes on turning.
+    if (bb_app_ArtArriving()) {
+        p_WaitStart(1);
+        return 0;
+    }
     switch (m_LoadStep) {
     case 1: p_LoadImg(97, String("common/icons"), 32, 32, 16, 1); break;
     case 2: p_LoadImg(95, String("common/Buttons"), 64, 64, 19, 1); break;

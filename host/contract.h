@@ -30,6 +30,10 @@
 //  * the player's languages (PreferredLanguages: the environment's, in
 //    gettext's order, by default) and the compiled translations
 //    (LoadCatalogue: files in the locations' translation folder);
+//  * the art's arrival: a backend whose art may come after the game has
+//    started (the browser fetches most of it behind the loading screen)
+//    says so through SetArtArriving while it is on its way, before each
+//    update; the game's loader waits for it;
 //  * the audio device's life: the framework opens its OpenAL device when
 //    the game starts (or, where OpensAudioAtFirstSound says so, at the
 //    first sound the game plays, which follows the player's first gesture) and closes every device it opened at exit; the backend

@@ -134,6 +134,12 @@ public:
     // (the browser): it opens at the first sound the game plays.
     virtual bool OpensAudioAtFirstSound() { return false; }
 
+    // True while the art of the window's scale is still on its way (the
+    // browser fetches it behind the loading screen): the game's loader waits
+    // for it. A backend that has every file from the start never sets it.
+    void SetArtArriving(bool arriving) { _artArriving = arriving; }
+    bool ArtArriving() const { return _artArriving; }
+
     // false here; a backend reads the joystick.
     virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                               Array<bool> buttons);
@@ -210,6 +216,7 @@ public:
     static BBGame* _game;  // the one host (set by the constructor)
 
 protected:
+    bool _artArriving = false;
     BBGameDelegate* _delegate;
     bool _keyboardEnabled;
     int _updateRate;

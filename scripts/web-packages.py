@@ -3,15 +3,18 @@
 # a page downloads only the art its canvas needs:
 #   common  what every size needs: sounds, and files without art-scale
 #           variants;
-#   1       the art of scale 1: "NAME.EXT" whose "NAME-hd.*" sibling exists;
-#   2       the art of scale 2: "NAME-hd.EXT";
-#   4       the art of scale 4: "NAME-hd2.EXT";
+#   1, 2, 4 the art of each scale that the first frame draws (the loading
+#           screen's logo, and the font), which the game reads as it starts;
+#   loading-1, loading-2, loading-4
+#           the rest of each scale's art but what follows, which the game's
+#           loader reads one file per update behind the loading screen:
+#           fetched once the first frame is up, the loader waiting for it;
 #   later-1, later-2, later-4
 #           art of each scale that the game reads only when a screen first
 #           draws it (game/assets.cpp, p_LoadImgWhenDrawn): fetched after the
 #           first frame, so that it never delays the game's start.
-# (The game loads NAME.png, NAME-hd.png or NAME-hd2.png by its art scale,
-# and any table beside an image follows the image's name.)
+# (The game loads NAME.png at art scale 1, NAME-hd.png at 2 or NAME-hd2.png
+# at 4, and any table beside an image follows the image's name.)
 #   web-packages.py DATA_FOLDER STAGING_FOLDER
 # Each package becomes STAGING_FOLDER/<package>/, holding its files at their
 # places in the data folder (hard links where the file system allows).
@@ -20,8 +23,11 @@ import shutil
 import sys
 
 
-# Images the game reads only when first drawn (names without scale suffix).
-LATER = ('BadgesA',)
+# Images the game reads as it starts (game/assets.cpp, p_Reload), and those
+# it reads only when first drawn (p_LoadImgWhenDrawn); names without the
+# scale suffix.
+FIRST = ('NembLogo', 'editundo')
+LATER = ('BadgesA', 'Testcard_Circle')
 
 
 # The art scale of the file at `rel` (relative to the data folder), among the
@@ -44,7 +50,12 @@ def package_of(rel, names):
         return 'common'
     stem = os.path.basename(rel).split('.', 1)[0]
     base = stem[:-4] if stem.endswith('-hd2') else stem[:-3] if stem.endswith('-hd') else stem
-    return 'later-' + scale if base in LATER else scale
+    if base in FIRST:
+        return scale
+    return ('later-' if base in LATER else 'loading-') + scale
+
+
+PACKAGES = ('common', '1', '2', '4', 'loading-1', 'loading-2', 'loading-4', 'later-1', 'later-2', 'later-4')
 
 
 def main():
@@ -53,7 +64,7 @@ def main():
     src, dst = sys.argv[1], sys.argv[2]
     if os.path.exists(dst):
         shutil.rmtree(dst)
-    for p in ('common', '1', '2', '4', 'later-1', 'later-2', 'later-4'):
+    for p in PACKAGES:
         os.makedirs(os.path.join(dst, p))
     for root, _, files in os.walk(src):
         for name in files:

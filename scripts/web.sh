@@ -36,9 +36,11 @@ cmake --build build-web -j "$jobs" --target zorbel
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-# One data package for what every canvas needs and one per art scale: the
-# page downloads the scale its canvas needs first and another only when the
-# canvas grows or shrinks into it (host/web/page/boot.js).
+# One data package for what every canvas needs and three per art scale (what
+# the first frame draws, what the loader reads behind the loading screen,
+# what a screen reads when it first draws it): the page downloads the scale
+# its canvas needs and another only when the canvas grows or shrinks into it
+# (host/web/page/boot.js, scripts/web-packages.py).
 staging=build-web/packages
 python3 scripts/web-packages.py build/data "$staging"
 log=build-web/file_packager.log
@@ -51,7 +53,7 @@ package() {  # NAME, then file_packager's --preload arguments
     exit 1
   fi
 }
-for name in common 1 2 4 later-1 later-2 later-4; do
+for name in common 1 2 4 loading-1 loading-2 loading-4 later-1 later-2 later-4; do
   package "$name" "$staging/$name@/data"
 done
 # One package per language (about 18 KB each): the page fetches the one it

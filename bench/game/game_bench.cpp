@@ -136,6 +136,19 @@ void KeepPauseMenu(c_MyApp* app) {
     app->m_PauseSel = 1;
 }
 
+// The title menu once its slide-in is over: a still screen, whose update
+// runs sixty times a second while its render is skipped.
+void KeepTitleMenu(c_MyApp* app) {
+    if (app->m_Mode != 1 || app->m_GameOverFlag != 0) {
+        KeepFullBoard(app);
+        app->m_Mode = 1;
+        app->m_GameOverFlag = 0;
+        app->m_GameOverTimer = 0;
+        app->m_StatsOpen = 0;
+        for (int i = 0; i < 60; ++i) TheWorld().Frame();
+    }
+}
+
 // The statistics page opening over a history of 100,000 games (kept in
 // memory; the game reads its file once at start): every difficulty's
 // figures worked out again from the whole history, then the frame that
@@ -158,6 +171,7 @@ void OpenStatisticsOf100000Games(c_MyApp* app) {
 void BM_FrameLoadingScreen(benchmark::State& state) { Run(state, &KeepLoading); }
 void BM_FrameFullBoard(benchmark::State& state) { Run(state, &KeepFullBoard); }
 void BM_FramePauseMenu(benchmark::State& state) { Run(state, &KeepPauseMenu); }
+void BM_FrameTitleMenu(benchmark::State& state) { Run(state, &KeepTitleMenu); }
 void BM_FrameStatisticsOf100000Games(benchmark::State& state) {
     Run(state, &OpenStatisticsOf100000Games);
     state.counters["goal_ms"] = 16.7;
@@ -168,6 +182,7 @@ void BM_FrameStatisticsOf100000Games(benchmark::State& state) {
 BENCHMARK(BM_FrameLoadingScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameFullBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FramePauseMenu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTitleMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStatisticsOf100000Games)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

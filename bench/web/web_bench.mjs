@@ -33,8 +33,10 @@ const shell = ['index.html', 'boot.js', 'messages.js', 'zorbel.js', 'zorbel.wasm
 const scalePackage = (scale) => [`data-${scale}.js`, `data-${scale}.data`];
 
 function sizes() {
-  // The art read only when drawn comes after the first frame (later-N).
-  const later = [1, 2, 4].flatMap((scale) => [`data-later-${scale}.js`, `data-later-${scale}.data`]);
+  // The art the loader reads behind the loading screen (loading-N) and the
+  // art read only when drawn (later-N) come after the first frame.
+  const later = [1, 2, 4].flatMap((scale) => ['loading', 'later'].flatMap(
+    (kind) => [`data-${kind}-${scale}.js`, `data-${kind}-${scale}.data`]));
   const files = [...shell, ...[1, 2, 4].flatMap(scalePackage), ...later];
   const out = {};
   let total = 0, gzipTotal = 0;

@@ -205,7 +205,11 @@ namespace {
 
 EM_BOOL OnAnimationFrame(double, void*) {
     BBWebGame* game = BBWebGame::_webGame;
-    return game && game->Frame() ? EM_TRUE : EM_FALSE;
+    if (!game) return EM_FALSE;
+    // The page fetches most of the art once the first frame is up
+    // (page/boot.js); the loader waits while it is on its way.
+    game->SetArtArriving(EM_ASM_INT({ return Module.zorbelArtArriving ? Module.zorbelArtArriving() : 0; }) != 0);
+    return game->Frame() ? EM_TRUE : EM_FALSE;
 }
 
 void BBWebWindow::InstallCallbacks() {

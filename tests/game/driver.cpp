@@ -160,6 +160,7 @@ GameDriver::GameDriver(const Options& options) {
     g_window->width = options.windowWidth;
     g_window->height = options.windowHeight;
     g_window->padPresent = false;
+    g_host->SetArtArriving(false);
     g_clock.t += 1.0;
     if (g_firstDriver) {
         g_firstDriver = false;

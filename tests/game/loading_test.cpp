@@ -80,6 +80,36 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     EXPECT_EQ(app->m_Mode, 1);
 }
 
+// The browser fetches most of the art once the first frame is up: while it
+// is on its way the loader holds its step and the loading screen turns on;
+// once it is in, the 25 steps run as ever.
+TEST(Loading, TheLoaderWaitsWhileTheArtIsOnItsWay) {
+    GameDriver d;
+    d.Start();
+    c_MyApp* app = d.App();
+    d.Render();
+    BBGame::_game->SetArtArriving(true);
+    const int angle = app->m_SpinAngle;
+    d.Frame(40);
+    EXPECT_EQ(app->m_LoadStep, 1);
+    EXPECT_EQ(app->m_SpinAngle, angle + 40 * 16) << "the loading screen turned at every update";
+    EXPECT_EQ(app->m_DrawCount, 25 * 15) << "the loading screen, and nothing else";
+    EXPECT_EQ(app->m_Img[97], nullptr) << "the first step's sheet is not read yet";
+    BBGame::_game->SetArtArriving(false);
+    d.Frame(10);
+    EXPECT_EQ(app->m_LoadStep, 11);
+    BBGame::_game->SetArtArriving(true);
+    d.Frame(5);
+    EXPECT_EQ(app->m_LoadStep, 11);
+    BBGame::_game->SetArtArriving(false);
+    d.Frame(15);
+    EXPECT_EQ(app->m_LoadStep, 0);
+    d.Frame();
+    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_NE(app->m_Img[97], nullptr);
+    EXPECT_NE(app->m_Img[9], nullptr) << "the last sheet";
+}
+
 TEST(Loading, SheetsReadWhenFirstDrawnAreReadOnceAndAgainAfterAReload) {
     struct Sheet {
         int slot, width2, width4, frames;  // width at art scales 2 and 4

@@ -6,7 +6,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  consoleErrors, look, openGame, sharedBrowser, startServer, untilMenu, waitFor,
+  consoleErrors, look, openGame, settled, sharedBrowser, startServer, untilMenu, waitFor, waitUpdates,
 } from './harness.mjs';
 
 const shared = sharedBrowser(before, after);
@@ -32,21 +32,26 @@ test('the first frame waits only for the data of its own art scale; a larger can
     for (const name of ['zorbel.js', 'zorbel.wasm', 'data-common.data', 'data-2.data']) {
       assert.ok(names.includes(name), `${name} before the first frame`);
     }
-    assert.ok(!names.includes('data-later-2.data'), 'art read only when drawn comes after the first frame');
+    for (const name of ['data-loading-2.data', 'data-later-2.data']) {
+      assert.ok(!names.includes(name), `${name} comes after the first frame`);
+    }
     assert.deepEqual(names.filter((n) => n.startsWith('data-locale-')), [],
       'an English page starts without translations');
     const all = () => fetched(page).then((files) => files.map((f) => f.name));
-    assert.ok(await waitFor(60, async () => (await all()).includes('data-later-2.data')),
-      'the art read only when drawn was never fetched');
+    for (const name of ['data-loading-2.data', 'data-later-2.data']) {
+      assert.ok(await waitFor(60, async () => (await all()).includes(name)), `${name} was never fetched`);
+    }
     assert.ok(await waitFor(60, async () => (await all()).includes('data-locale-de.data')),
       'the translations for the language page never came');
-    for (const name of ['data-1.data', 'data-4.data', 'data-later-4.data']) {
+    for (const name of ['data-1.data', 'data-4.data', 'data-loading-4.data', 'data-later-4.data']) {
       assert.ok(!(await all()).includes(name), `no ${name}`);
     }
 
     // 640 by 480 at ratio 2 is a canvas of 1280 by 960: art scale 4.
     await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 2 });
-    assert.ok(await waitFor(60, async () => (await all()).includes('data-4.data')), 'the scale 4 data was never fetched');
+    for (const name of ['data-4.data', 'data-loading-4.data']) {
+      assert.ok(await waitFor(60, async () => (await all()).includes(name)), `${name} was never fetched`);
+    }
     assert.ok(await waitFor(60, () => page.evaluate(() => document.getElementById('canvas').width === 1280)),
       'the canvas never took its new size');
     assert.ok(await waitFor(60, async () => (await all()).includes('data-later-4.data')),
@@ -57,6 +62,41 @@ test('the first frame waits only for the data of its own art scale; a larger can
     await page.browserContext().close();
   });
 
+test('the loading screen waits for the art that comes after the first frame', { timeout: 180000 }, async () => {
+  const view = { width: 480, height: 640, deviceScaleFactor: 1 };
+  // The menu of a start whose art came at once.
+  const first = await openGame(shared.chromium.browser, shared.server.url, view);
+  await untilMenu(first.page, showsMenu);
+  const reference = await settled(first.page);
+  await first.page.browserContext().close();
+  assert.ok(reference, 'the menu never stood still');
+
+  // The same start with the loader's art held back.
+  const context = await shared.chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    page.on('request', (request) => {
+      if (request.url().endsWith('/data-loading-2.data')) held.then(() => request.continue());
+      else request.continue();
+    });
+    await page.setViewport(view);
+    await page.goto(shared.server.url, { waitUntil: 'load' });
+    assert.ok(await waitFor(60, () => page.evaluate(() => !!window.zorbelStarted)), 'no first frame');
+    assert.ok(await waitUpdates(page, 60, 30), 'the game stopped updating');
+    assert.ok((await look(page)).near(3, 3, [40, 40, 80], 6), 'the loading screen, long after its 26 updates');
+    release();
+    await untilMenu(page, showsMenu);
+    const menu = await settled(page);
+    assert.ok(menu && menu.rgba.equals(reference.rgba), 'the menu is not the one drawn with every sheet');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a second visit starts from the page\'s own copy with the server gone', { timeout: 180000 }, async () => {
   const server = await startServer();
   const { page } = await openGame(shared.chromium.browser, server.url, { width: 480, height: 640, deviceScaleFactor: 1 });
@@ -66,8 +106,10 @@ test('a second visit starts from the page\'s own copy with the server gone', { t
       const registration = await navigator.serviceWorker.getRegistration();
       return !!registration && !!registration.active && registration.active.state === 'activated';
     })), 'no service worker took over');
-    assert.ok(await waitFor(60, () => page.evaluate(async () => !!(await caches.match('data-2.data')))),
-      'the art of the first visit was not kept');
+    for (const name of ['data-2.data', 'data-loading-2.data']) {
+      assert.ok(await waitFor(60, () => page.evaluate(async (n) => !!(await caches.match(n)), name)),
+        `${name} of the first visit was not kept`);
+    }
     await server.close();
     await page.reload({ waitUntil: 'load' });
     await untilMenu(page, showsMenu);

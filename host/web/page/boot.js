@@ -75,10 +75,12 @@
 
   // The game draws its art at scale 1 while neither side of its canvas
   // exceeds 630 device pixels, at scale 2 up to 1230 and at scale 4 beyond
-  // (game/assets.cpp); each scale's art is a package of its own, and the
-  // package "common" holds what every scale needs. The art the game reads
-  // only when a screen first draws it is in "later-<scale>", fetched once the
-  // game has started with that scale's art.
+  // (game/assets.cpp). The package "common" holds what every scale needs;
+  // each scale has three of its own (scripts/web-packages.py): "<scale>",
+  // what the first frame draws; "loading-<scale>", what the game's loader
+  // reads behind the loading screen, fetched once the game has started (the
+  // loader waits for it: zorbelArtArriving); and "later-<scale>", what a
+  // screen reads when it first draws it, fetched after that.
   function artScaleFor(width, height) {
     return width > 1230 || height > 1230 ? 4 : (width > 630 || height > 630 ? 2 : 1);
   }
@@ -100,6 +102,20 @@
     packages[name] = 'loading';
     load('data-' + name + '.js');
   }
+  // Once the game runs: each scale it has started with gets the rest of its
+  // art, the loader's alone first (a package counts as in once nothing else
+  // is on its way: monitorRunDependencies); then the art read when first
+  // drawn, and the translations for the language page.
+  function fetchAfterStart() {
+    if (!started) return;
+    ['1', '2', '4'].forEach(function (name) {
+      if (packages[name] !== 'ready') return;
+      fetchPackage('loading-' + name);
+      if (packages['loading-' + name] !== 'ready') return;
+      fetchPackage('later-' + name);
+      fetchTranslations(true);
+    });
+  }
 
   window.Module = {
     canvas: document.getElementById('canvas'),
@@ -111,18 +127,30 @@
     monitorRunDependencies: function (left) {
       if (left !== 0) return;
       for (var name in packages) if (packages[name] === 'loading') packages[name] = 'ready';
+      fetchAfterStart();
     },
     // Asked by the program before its canvas takes a new size: 1 when the
-    // art of that size is here; otherwise its package starts downloading and
-    // the canvas keeps its size until it is in.
+    // art of that size is here (all but what is read when first drawn);
+    // otherwise its packages start downloading and the canvas keeps its
+    // size until they are in.
     zorbelArtReady: function (width, height) {
       var name = String(artScaleFor(width, height));
-      if (packages[name] === 'ready') {
-        if (started) fetchPackage('later-' + name);
+      if (packages[name] === 'ready' && packages['loading-' + name] === 'ready') {
+        fetchAfterStart();
         return 1;
       }
       fetchPackage(name);
+      fetchPackage('loading-' + name);
       return 0;
+    },
+    // Asked by the program before each update: 1 while the art its loader
+    // reads at the canvas's scale is on its way.
+    zorbelArtArriving: function () {
+      var canvas = document.getElementById('canvas');
+      var name = 'loading-' + artScaleFor(canvas.width, canvas.height);
+      if (packages[name] === 'ready') return 0;
+      fetchPackage(name);
+      return 1;
     },
     onGameStarted: function () {
       status.style.display = 'none';
@@ -130,10 +158,7 @@
       document.getElementById('canvas').focus();
       // What the first frame could do without.
       started = true;
-      fetchTranslations(true);
-      for (var name in packages) {
-        if (/^[124]$/.test(name) && packages[name] === 'ready') fetchPackage('later-' + name);
-      }
+      fetchAfterStart();
     },
     onStorageWritten: function () { window.zorbelStoredCount = (window.zorbelStoredCount || 0) + 1; },
     onFatal: function (what) { fail(missing[what] || _('Zorbel could not start.')); },
@@ -141,7 +166,8 @@
   };
 
   // The translations of the page's language come with the data it starts
-  // with; the others follow once the game runs, for its language page.
+  // with; the others follow once the game's loader has its art, for its
+  // language page.
   function fetchTranslations(all) {
     for (var name in translations) {
       if (all || name === language) fetchPackage('locale-' + name);
