@@ -188,6 +188,14 @@ public:
         int frameWidth, frameHeight, frameCount, flags;
     };
     std::vector<DeferredImage> m_Deferred;
+    // The file each slot's image was read from, by slot ("" for none).
+    std::vector<String> m_ImgFile;
+    // True when the slot's image was read from `file` with the frame
+    // figures `info` (as m_ImgInfo keeps them): the sheet is there already.
+    bool p_Holds(int slot, const String& file, const int info[3]) const;
+    // Puts an image in the slot with the file it was read from and its
+    // figures.
+    void p_Hold(int slot, c_Image* image, const String& file, const int info[3]);
     // Removes the slot's deferred image, if any, copying it to `taken` when
     // given; true when there was one.
     bool p_TakeDeferred(int slot, DeferredImage* taken);

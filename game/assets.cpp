@@ -28,30 +28,42 @@ static String zorbel_ArtFile(int artScale, const String& name) {
     return name + String(".png");
 }
 
+bool c_MyApp::p_Holds(int slot, const String& file, const int info[3]) const {
+    return m_Img[slot] && size_t(slot) < m_ImgFile.size() && m_ImgFile[size_t(slot)] == file &&
+           m_ImgInfo[3 * slot] == info[0] && m_ImgInfo[3 * slot + 1] == info[1] && m_ImgInfo[3 * slot + 2] == info[2];
+}
+
+void c_MyApp::p_Hold(int slot, c_Image* image, const String& file, const int info[3]) {
+    gc_assign(m_Img[slot], image);
+    if (m_ImgFile.size() < size_t(m_Img.Length())) m_ImgFile.resize(size_t(m_Img.Length()));
+    m_ImgFile[size_t(slot)] = image ? file : String();
+    for (int i = 0; i < 3; ++i) m_ImgInfo[3 * slot + i] = info[i];
+}
+
+// A sheet already in its slot is not read again: the start reads the logo
+// and the font before the loader's steps do, and a window resized within its
+// art scale runs the loader again.
 int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
     const String file = zorbel_ArtFile(m_ArtScale, name);
     p_TakeDeferred(slot, nullptr);
+    const int info[3] = {frameWidth * m_ArtScale, frameHeight * m_ArtScale, frameCount};
+    if (p_Holds(slot, file, info)) return 0;
     ++m_ImgLoads;
-    gc_assign(m_Img[slot], nullptr);
-    gc_assign(m_Img[slot], bb_graphics_LoadImage2(file, frameWidth * m_ArtScale, frameHeight * m_ArtScale,
-                                                  frameCount, flags));
-    m_ImgInfo[3 * slot] = frameWidth * m_ArtScale;
-    m_ImgInfo[3 * slot + 1] = frameHeight * m_ArtScale;
-    m_ImgInfo[3 * slot + 2] = frameCount;
+    gc_assign(m_Img[slot], nullptr);  // the old sheet goes before the new one is read
+    p_Hold(slot, bb_graphics_LoadImage2(file, info[0], info[1], frameCount, flags), file, info);
     return 0;
 }
 
 int c_MyApp::p_LoadImgWhenDrawn(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
+    p_TakeDeferred(slot, nullptr);
+    const int info[3] = {frameWidth * m_ArtScale, frameHeight * m_ArtScale, frameCount};
+    if (p_Holds(slot, zorbel_ArtFile(m_ArtScale, name), info)) return 0;
     // The slot is empty until drawn; whatever it held (art of another scale)
     // goes now.
-    ++m_ImgLoads;
-    gc_assign(m_Img[slot], nullptr);
-    m_ImgInfo[3 * slot] = frameWidth * m_ArtScale;
-    m_ImgInfo[3 * slot + 1] = frameHeight * m_ArtScale;
-    m_ImgInfo[3 * slot + 2] = frameCount;
-    p_TakeDeferred(slot, nullptr);
+    if (m_Img[slot]) ++m_ImgLoads;
+    p_Hold(slot, nullptr, String(), info);
     m_Deferred.push_back(DeferredImage{slot, name, frameWidth, frameHeight, frameCount, flags});
     return 0;
 }
@@ -69,13 +81,12 @@ bool c_MyApp::p_TakeDeferred(int slot, DeferredImage* taken) {
 int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
     if (slot < 0 || slot >= m_Img.Length()) return 0;
     const String file = zorbel_ArtFile(m_ArtScale, name);
-    ++m_ImgLoads;
-    gc_assign(m_Img[slot],
-              bb_graphics_LoadImage2(file, 16 * m_ArtScale, 16 * m_ArtScale, glyphset::kFrameCount, 1));
-    m_ImgInfo[3 * slot] = advance;
-    m_ImgInfo[3 * slot + 1] = lineHeight;
-    m_ImgInfo[3 * slot + 2] = glyphset::kFrameCount;
     m_FontImg = slot;
+    const int info[3] = {advance, lineHeight, glyphset::kFrameCount};
+    if (p_Holds(slot, file, info)) return 0;
+    ++m_ImgLoads;
+    p_Hold(slot, bb_graphics_LoadImage2(file, 16 * m_ArtScale, 16 * m_ArtScale, glyphset::kFrameCount, 1), file,
+           info);
     return 0;
 }
 

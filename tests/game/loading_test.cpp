@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/game/driver.h"
 
@@ -108,6 +109,53 @@ TEST(Loading, TheLoaderWaitsWhileTheArtIsOnItsWay) {
     EXPECT_EQ(app->m_Mode, 1);
     EXPECT_NE(app->m_Img[97], nullptr);
     EXPECT_NE(app->m_Img[9], nullptr) << "the last sheet";
+}
+
+// A sheet already in its slot is not read again: the loader's steps that
+// name the logo and the font the start has read keep them, and a window
+// resized within its art scale runs the loader again over the same sheets;
+// another art scale reads every sheet afresh.
+TEST(Loading, SheetsAlreadyInTheirSlotsAreNotReadAgain) {
+    GameDriver d;
+    d.Start();
+    c_MyApp* app = d.App();
+    c_Image* logo = app->m_Img[93];
+    c_Image* font = app->m_Img[90];
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(font, nullptr);
+    d.Render();
+    d.FinishLoading();
+    EXPECT_EQ(app->m_Img[93], logo) << "step 5 read the logo again";
+    EXPECT_EQ(app->m_Img[90], font) << "step 6 read the font again";
+
+    app->p_DrawImg(80, 0, 0, 0);  // a sheet read when first drawn
+    std::vector<c_Image*> before;
+    for (const ImageSlot& s : kImages) before.push_back(app->m_Img[s.slot]);
+    const int loads = app->m_ImgLoads;
+    d.SetWindowSize(1024, 768);  // art scale 2, as 480 by 640
+    d.Render();
+    ASSERT_EQ(app->m_LoadStep, 1);
+    d.FinishLoading();
+    EXPECT_EQ(app->m_ImgLoads, loads) << "nothing was read";
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(kImages[i].slot);
+        EXPECT_EQ(app->m_Img[kImages[i].slot], before[i]);
+    }
+    EXPECT_EQ(app->m_Img[90], font);
+
+    d.SetWindowSize(1600, 1200);  // art scale 4
+    d.Render();
+    d.FinishLoading();
+    for (size_t i = 0; i < before.size(); ++i) {
+        const ImageSlot& s = kImages[i];
+        SCOPED_TRACE(s.slot);
+        if (s.slot == 80 || s.slot == 91) app->p_DrawImg(s.slot, 0, 0, 0);
+        ASSERT_NE(app->m_Img[s.slot], nullptr);
+        EXPECT_NE(app->m_Img[s.slot], before[i]);
+        EXPECT_EQ(app->m_Img[s.slot]->m_width, 4 * s.frameW);
+    }
+    ASSERT_NE(app->m_Img[90], nullptr);
+    EXPECT_EQ(app->m_Img[90]->m_width, 64) << "the font's frames at art scale 4";
 }
 
 TEST(Loading, SheetsReadWhenFirstDrawnAreReadOnceAndAgainAfterAReload) {
