@@ -168,10 +168,13 @@ test('a game in progress is continued after a reload exactly as it was left', { 
   await page.browserContext().close();
 });
 
-test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 60000 }, async () => {
+test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 90000 }, async () => {
   const cases = [
-    { what: 'WebAssembly', take: () => { delete window.WebAssembly; } },
-    { what: 'WebGL', take: () => {
+    // Told by the page's script at once: nothing is downloaded.
+    { what: 'WebAssembly', atOnce: true, take: () => { delete window.WebAssembly; } },
+    { what: 'WebGL', atOnce: true, take: () => { delete window.WebGLRenderingContext; } },
+    // WebGL switched off: told by the program when its context is refused.
+    { what: 'WebGL', atOnce: false, take: () => {
       const real = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
@@ -187,13 +190,13 @@ test('a browser without WebAssembly or WebGL gets a clear message', { timeout: 6
     const page = await shared.chromium.browser.newPage();
     await page.evaluateOnNewDocument(c.take);
     await page.goto(shared.server.url, { waitUntil: 'load' });
-    // The message is shown at once when the page's script runs. Without
-    // WebAssembly nothing is downloaded; without WebGL the downloads have
-    // already begun (they do not wait for the page's probe), and the
-    // program, once it runs, keeps the same message.
-    const shown = await status(page);
-    assert.ok(shown.visible && shown.text.startsWith(`Zorbel needs ${c.what}`), `${c.what}: ${JSON.stringify(shown)}`);
-    if (c.what === 'WebAssembly') assert.equal(shown.program, false, 'the program is not loaded');
+    const told = (s) => s.visible && s.text.startsWith(`Zorbel needs ${c.what}`);
+    const shown = c.atOnce ? await status(page) : await waitFor(30, async () => {
+      const s = await status(page);
+      return told(s) ? s : null;
+    });
+    assert.ok(shown && told(shown), `${c.what}: ${JSON.stringify(shown || (await status(page)))}`);
+    if (c.atOnce) assert.equal(shown.program, false, 'the program is not loaded');
     await sleep(2000);
     assert.deepEqual(await status(page), shown, `${c.what}: the message stays`);
     await page.close();

@@ -57,15 +57,16 @@
   function hasWebAssembly() {
     return typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
   }
+  // A browser that has no WebGL at all. One that has it switched off, or
+  // cannot make a context, is told so by the program, which asks for its
+  // context as it starts: a throwaway context made here to find out would
+  // hold up every start (a quarter of a second and more with a software
+  // renderer).
   function hasWebGL() {
-    try {
-      var c = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (c.getContext('webgl') || c.getContext('experimental-webgl')));
-    } catch (e) {
-      return false;
-    }
+    return typeof window.WebGLRenderingContext === 'function';
   }
   if (!hasWebAssembly()) return fail(missing.webassembly);
+  if (!hasWebGL()) return fail(missing.webgl);
 
   // file_packager reports "Downloading data... (loaded/total)".
   function setStatus(text) {
@@ -183,9 +184,6 @@
   fetchPackage(first);
   fetchTranslations(false);
   load('zorbel.js');
-  // WebGL is asked for once the downloads are under way (the program
-  // reports a missing one too, but later and in fewer words).
-  if (!hasWebGL()) return fail(missing.webgl);
 
   // F11 asks the browser for full screen and back, as the desktop's F11
   // switches its window; the browser's own F11 is kept from acting twice.
