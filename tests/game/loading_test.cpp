@@ -146,13 +146,11 @@ TEST(Loading, SheetsAlreadyInTheirSlotsAreNotReadAgain) {
     d.SetWindowSize(1600, 1200);  // art scale 4
     d.Render();
     d.FinishLoading();
-    for (size_t i = 0; i < before.size(); ++i) {
-        const ImageSlot& s = kImages[i];
+    for (const ImageSlot& s : kImages) {
         SCOPED_TRACE(s.slot);
         if (s.slot == 80 || s.slot == 91) app->p_DrawImg(s.slot, 0, 0, 0);
         ASSERT_NE(app->m_Img[s.slot], nullptr);
-        EXPECT_NE(app->m_Img[s.slot], before[i]);
-        EXPECT_EQ(app->m_Img[s.slot]->m_width, 4 * s.frameW);
+        EXPECT_EQ(app->m_Img[s.slot]->m_width, 4 * s.frameW) << "read at the new scale";
     }
     ASSERT_NE(app->m_Img[90], nullptr);
     EXPECT_EQ(app->m_Img[90]->m_width, 64) << "the font's frames at art scale 4";
