@@ -97,6 +97,29 @@ test('the loading screen waits for the art that comes after the first frame', { 
   }
 });
 
+test('the loader\'s art that cannot be fetched is named instead of waited for', { timeout: 120000 }, async () => {
+  const context = await shared.chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/data-loading-2.data')) request.abort('failed');
+      else request.continue();
+    });
+    await page.setViewport({ width: 480, height: 640, deviceScaleFactor: 1 });
+    await page.goto(shared.server.url, { waitUntil: 'load' });
+    const told = await waitFor(30, () => page.evaluate(() => {
+      const text = document.getElementById('message').textContent;
+      const shown = getComputedStyle(document.getElementById('status')).display !== 'none';
+      return shown && text.startsWith('Zorbel could not be downloaded (data-loading-2.data)') ? text : null;
+    }));
+    assert.ok(told, 'no message named the missing package');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a second visit starts from the page\'s own copy with the server gone', { timeout: 180000 }, async () => {
   const server = await startServer();
   const { page } = await openGame(shared.chromium.browser, server.url, { width: 480, height: 640, deviceScaleFactor: 1 });

@@ -88,16 +88,26 @@
   var packages = {};  // package name -> 'loading' or 'ready'
   var started = false;
 
+  function notDownloaded(name) {
+    fail(_('Zorbel could not be downloaded (%s). Please reload the page.').replace('%s', name));
+  }
   function load(src, then) {
     var s = document.createElement('script');
     s.src = src;
     s.async = false;  // scripts run in the order they were added
     s.onload = then || null;
-    s.onerror = function () {
-      fail(_('Zorbel could not be downloaded (%s). Please reload the page.').replace('%s', src));
-    };
+    s.onerror = function () { notDownloaded(src); };
     document.body.appendChild(s);
   }
+  // A package's loader script throws from its request's callbacks when the
+  // data does not come ("NetworkError for: data-2.data", "Not Found : <its
+  // address>"). The game cannot go on without the data its first frame or its
+  // loader reads: the page says so rather than turning the loading screen
+  // for ever. (Without the others it plays on.)
+  window.addEventListener('error', function (e) {
+    var m = /data-(common|[124]|loading-[124])\.data/.exec(String(e.message || ''));
+    if (m) notDownloaded(m[0]);
+  });
   function fetchPackage(name) {
     if (packages[name]) return;
     packages[name] = 'loading';
