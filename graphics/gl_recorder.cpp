@@ -203,6 +203,7 @@ struct GLRecorderCalls {
   }
   static GLenum GetError() {
     GLRecorder& r = R();
+    ++r.getErrorCalls;
     GLenum e = r.error;
     r.error = GL_NO_ERROR;
     return e;
@@ -271,6 +272,7 @@ void GLRecorder::ClearLog() {
   swaps = 0;
   screenCopies.clear();
   texImageCalls = 0;
+  getErrorCalls = 0;
   blendFuncCalls = 0;
   scissorCalls = 0;
 }

@@ -94,6 +94,7 @@ class GLRecorder {
   };
   std::vector<ScreenCopy> screenCopies;
   int texImageCalls = 0;
+  int getErrorCalls = 0;
   int blendFuncCalls = 0;
   int scissorCalls = 0;
 

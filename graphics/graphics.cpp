@@ -459,7 +459,8 @@ bool gxtkSurface::OnUnsafeLoadComplete() {
 
   int texWidth = width, texHeight = height;
   gxtkGL.TexImage2D(GL_TEXTURE_2D, 0, format, texWidth, texHeight, 0, format, GL_UNSIGNED_BYTE, nullptr);
-  if (gxtkGL.GetError() != GL_NO_ERROR) {
+  const bool check = !BBGame::_game || BBGame::_game->ChecksNewTextures();
+  if (check && gxtkGL.GetError() != GL_NO_ERROR) {
     texWidth = SmallestPowerOfTwo(width);
     texHeight = SmallestPowerOfTwo(height);
     gxtkGL.TexImage2D(GL_TEXTURE_2D, 0, format, texWidth, texHeight, 0, format, GL_UNSIGNED_BYTE, nullptr);

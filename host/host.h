@@ -134,6 +134,14 @@ public:
     // (the browser): it opens at the first sound the game plays.
     virtual bool OpensAudioAtFirstSound() { return false; }
 
+    // True here: after making a texture's storage the renderer asks the GL
+    // whether it was refused (a side it does not take, or no memory) and
+    // falls back to power-of-two sides, or to no image. False where that
+    // question stalls the program until the GPU has done all it was given
+    // (WebGL), and the GL takes every texture the renderer makes (WebGL
+    // takes any side for clamped, unfiltered textures without mipmaps).
+    virtual bool ChecksNewTextures() { return true; }
+
     // True while the art of the window's scale is still on its way (the
     // browser fetches it behind the loading screen): the game's loader waits
     // for it. A backend that has every file from the start never sets it.

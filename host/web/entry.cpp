@@ -316,6 +316,9 @@ public:
     // click, tap or key (browsers start no sound before one): the start
     // does not wait for it.
     bool OpensAudioAtFirstSound() override { return true; }
+    // WebGL takes every texture the renderer makes, and asking it for an
+    // error waits for the GPU: a sheet's upload held the loader's update.
+    bool ChecksNewTextures() override { return false; }
     std::vector<std::string> PreferredLanguages() override {
         char buf[512] = {0};
         page_languages(buf, sizeof buf);

@@ -123,6 +123,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PowerOfTwoFallback,
                                            FallbackCase{1, 3, 1, 4}, FallbackCase{5, 1, 8, 1},
                                            FallbackCase{129, 2, 256, 2}));
 
+// A host whose GL takes every texture and stalls when asked for an error
+// (WebGL): the renderer does not ask after making a texture's storage.
+TEST_F(Surface, AHostThatDoesNotCheckNewTexturesIsNeverAskedForErrors) {
+  struct Unchecked : BBGame {
+    bool ChecksNewTextures() override { return false; }
+  };
+  BBGame* const before = BBGame::_game;
+  {
+    Unchecked host;
+    std::vector<unsigned char> px(100 * 60 * 4, 9);
+    gxtkSurface* s = new gxtkSurface(Copy(px), 100, 60, 4);
+    ASSERT_TRUE(s->OnUnsafeLoadComplete());
+    EXPECT_EQ(rec.getErrorCalls, 0);
+    EXPECT_EQ(rec.texImageCalls, 1);
+    EXPECT_EQ(rec.textures.at(s->texture).width, 100) << "the texture is the image's own size";
+    EXPECT_EQ(rec.textures.at(s->texture).uploads, 1);
+  }
+  BBGame::_game = before;
+  // The desktop asks once.
+  std::vector<unsigned char> px(100 * 60 * 4, 9);
+  gxtkSurface* s = new gxtkSurface(Copy(px), 100, 60, 4);
+  ASSERT_TRUE(s->OnUnsafeLoadComplete());
+  EXPECT_EQ(rec.getErrorCalls, 1);
+}
+
 TEST_F(Surface, DriverRefusingNonPowerOfTwoSizes) {
   rec.refuseNonPowerOfTwo = true;
   std::vector<unsigned char> px(100 * 60 * 2, 200);
