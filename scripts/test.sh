@@ -72,12 +72,14 @@ start=$(date +%s)
 # (installing and packaging it, two whole games won by keys, a game undone by
 # clicks and keys, a daily lost over twelve rows, the help page in three
 # languages over six starts), the check of every screen in every language at
-# every window shape (about 90 s of a core there) and the generator's
-# run-twice check (about 40 s; the sanitizer build's own data folder is made
-# by its generator all the same): the plain build runs them, and the code
-# they reach runs under the sanitizers in the other real-program tests and
-# the in-process tests.
-skip_in_asan='^(Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.|Generator\.RepeatsItsOutput)'
+# every window shape (about 90 s of a core there), and the checks of the
+# generated art that decode and compare whole sheets (the generator's
+# run-twice check, every sheet at every scale, every piece of clothing:
+# about 160 s there; the sanitizer build's own data folder is made by its
+# generator all the same): the plain build runs them, and the code they
+# reach runs under the sanitizers in the other real-program tests, the
+# in-process tests and the sanitizer build's own data generation.
+skip_in_asan='^(Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.|Generator\.RepeatsItsOutput|AssetTable/SheetSizes\.|Layers/Wardrobe\.)'
 for dir in build build-asan; do
   skip=()
   [ "$dir" = build-asan ] && skip=(-E "$skip_in_asan")

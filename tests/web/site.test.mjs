@@ -11,6 +11,9 @@ import {
 
 const shared = sharedBrowser(before, after);
 
+// 480 by 640 device pixels: the game draws at art scale 2.
+const portraitView = { width: 480, height: 640, deviceScaleFactor: 1 };
+
 // The title menu at any canvas size: the blue of its top left corner.
 const showsMenu = (p) => p.near(3, 3, [0, 0, 80], 6);
 
@@ -23,9 +26,7 @@ async function fetched(page) {
 
 test('the first frame waits only for the data of its own art scale; a larger canvas fetches its own',
   { timeout: 180000 }, async () => {
-    // 480 by 640 device pixels: the game draws at art scale 2.
-    const { page, log } = await openGame(shared.chromium.browser, shared.server.url,
-      { width: 480, height: 640, deviceScaleFactor: 1 });
+    const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portraitView);
     await untilMenu(page, showsMenu);
     const started = await page.evaluate(() => window.zorbelStarted);
     const names = (await fetched(page)).filter((f) => f.start < started).map((f) => f.name);
@@ -62,29 +63,37 @@ test('the first frame waits only for the data of its own art scale; a larger can
     await page.browserContext().close();
   });
 
+// Opens the game in a context of its own with its request for the loader's
+// art at art scale 2 handed to `handle` (the others go through; the service
+// worker is left out so that the page sees every request). Returns the page;
+// the caller closes its context.
+async function openWithLoaderArt(handle) {
+  const context = await shared.chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('/data-loading-2.data')) handle(request);
+    else request.continue();
+  });
+  await page.setViewport(portraitView);
+  await page.goto(shared.server.url, { waitUntil: 'load' });
+  return page;
+}
+
 test('the loading screen waits for the art that comes after the first frame', { timeout: 180000 }, async () => {
-  const view = { width: 480, height: 640, deviceScaleFactor: 1 };
   // The menu of a start whose art came at once.
-  const first = await openGame(shared.chromium.browser, shared.server.url, view);
+  const first = await openGame(shared.chromium.browser, shared.server.url, portraitView);
   await untilMenu(first.page, showsMenu);
   const reference = await settled(first.page);
   await first.page.browserContext().close();
   assert.ok(reference, 'the menu never stood still');
 
   // The same start with the loader's art held back.
-  const context = await shared.chromium.browser.createBrowserContext();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const page = await openWithLoaderArt((request) => held.then(() => request.continue()));
   try {
-    const page = await context.newPage();
-    await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    page.on('request', (request) => {
-      if (request.url().endsWith('/data-loading-2.data')) held.then(() => request.continue());
-      else request.continue();
-    });
-    await page.setViewport(view);
-    await page.goto(shared.server.url, { waitUntil: 'load' });
     assert.ok(await waitFor(60, () => page.evaluate(() => !!window.zorbelStarted)), 'no first frame');
     assert.ok(await waitUpdates(page, 60, 30), 'the game stopped updating');
     assert.ok((await look(page)).near(3, 3, [40, 40, 80], 6), 'the loading screen, long after its 26 updates');
@@ -93,22 +102,14 @@ test('the loading screen waits for the art that comes after the first frame', { 
     const menu = await settled(page);
     assert.ok(menu && menu.rgba.equals(reference.rgba), 'the menu is not the one drawn with every sheet');
   } finally {
-    await context.close();
+    release();
+    await page.browserContext().close();
   }
 });
 
 test('the loader\'s art that cannot be fetched is named instead of waited for', { timeout: 120000 }, async () => {
-  const context = await shared.chromium.browser.createBrowserContext();
+  const page = await openWithLoaderArt((request) => request.abort('failed'));
   try {
-    const page = await context.newPage();
-    await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (request.url().endsWith('/data-loading-2.data')) request.abort('failed');
-      else request.continue();
-    });
-    await page.setViewport({ width: 480, height: 640, deviceScaleFactor: 1 });
-    await page.goto(shared.server.url, { waitUntil: 'load' });
     const told = await waitFor(30, () => page.evaluate(() => {
       const text = document.getElementById('message').textContent;
       const shown = getComputedStyle(document.getElementById('status')).display !== 'none';
@@ -116,13 +117,13 @@ test('the loader\'s art that cannot be fetched is named instead of waited for', 
     }));
     assert.ok(told, 'no message named the missing package');
   } finally {
-    await context.close();
+    await page.browserContext().close();
   }
 });
 
 test('a second visit starts from the page\'s own copy with the server gone', { timeout: 180000 }, async () => {
   const server = await startServer();
-  const { page } = await openGame(shared.chromium.browser, server.url, { width: 480, height: 640, deviceScaleFactor: 1 });
+  const { page } = await openGame(shared.chromium.browser, server.url, portraitView);
   try {
     await untilMenu(page, showsMenu);
     assert.ok(await waitFor(60, () => page.evaluate(async () => {
@@ -148,8 +149,7 @@ test('a second visit starts from the page\'s own copy with the server gone', { t
 
 test('the page is installable: its manifest names the game and its icons', { timeout: 120000 }, async () => {
   const context = shared.chromium.browser.defaultBrowserContext();
-  const { page } = await openGame(shared.chromium.browser, shared.server.url,
-    { width: 480, height: 640, deviceScaleFactor: 1 }, context);
+  const { page } = await openGame(shared.chromium.browser, shared.server.url, portraitView, context);
   try {
     await untilMenu(page, showsMenu);
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
