@@ -165,9 +165,9 @@ String c_MyApp::p_rstr(int value, int width, String pad) {
     const int copies = width > 0 ? width + 1 : 1;
     m_N = copies;
     const int padLength = pad.Length();
-    const int total = copies * padLength + number.Length();
-    const int keep = width > 0 && total > width ? width : total;
     const int inPads = copies * padLength;
+    const int total = inPads + number.Length();
+    const int keep = width > 0 && total > width ? width : total;
     String s(String::Rep::alloc(keep));
     for (int i = 0; i < keep; ++i) {
         const int at = total - keep + i;  // index in the whole text

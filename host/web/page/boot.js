@@ -85,6 +85,7 @@
   function artScaleFor(width, height) {
     return width > 1230 || height > 1230 ? 4 : (width > 630 || height > 630 ? 2 : 1);
   }
+  var canvas = document.getElementById('canvas');
   var packages = {};  // package name -> 'loading' or 'ready'
   var started = false;
 
@@ -129,7 +130,7 @@
   }
 
   window.Module = {
-    canvas: document.getElementById('canvas'),
+    canvas: canvas,
     setStatus: setStatus,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
@@ -157,7 +158,6 @@
     // Asked by the program before each update: 1 while the art its loader
     // reads at the canvas's scale is on its way.
     zorbelArtArriving: function () {
-      var canvas = document.getElementById('canvas');
       var name = 'loading-' + artScaleFor(canvas.width, canvas.height);
       if (packages[name] === 'ready') return 0;
       fetchPackage(name);
@@ -166,7 +166,7 @@
     onGameStarted: function () {
       status.style.display = 'none';
       window.zorbelStarted = performance.now();
-      document.getElementById('canvas').focus();
+      canvas.focus();
       // What the first frame could do without.
       started = true;
       fetchAfterStart();
@@ -186,7 +186,6 @@
   }
 
   // The downloads start before anything else is asked of the browser.
-  var canvas = document.getElementById('canvas');
   var box = canvas.getBoundingClientRect();
   var ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
   var first = String(artScaleFor(Math.round(box.width * ratio), Math.round(box.height * ratio)));
