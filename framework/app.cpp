@@ -88,6 +88,7 @@ void c_GameDelegate::RenderGame() {
     // size nor lost its contents, there is no GL work and no swap.
     const bool lost = bb_app__game && bb_app__game->TakeRedrawRequest();
     m_graphics->ReadWindowSize();
+    if (lost) m_graphics->ForgetBack();  // the whole window is drawn and shown again
     if (!lost && bb_app__app->p_FrameUnchanged()) return;
     m_graphics->BeginRender();
     bb_graphics_BeginRender();

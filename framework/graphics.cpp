@@ -45,6 +45,28 @@ void drawFrame(c_Image* image, c_Frame* f, float x, float y) {
     }
 }
 
+// The rectangle drawFrame covers (x, y, width, height), in the image's own
+// units before any transform; false when it draws nothing.
+bool frameRect(c_Image* image, c_Frame* f, float* r) {
+    if (f->m_w >= 0) {
+        if (f->m_w == 0 || f->m_h == 0) return false;
+        r[0] = static_cast<float>(f->m_offsetX);
+        r[1] = static_cast<float>(f->m_offsetY);
+        r[2] = static_cast<float>(f->m_w);
+        r[3] = static_cast<float>(f->m_h);
+    } else if ((image->m_flags & c_Image::WholeSurface) != 0) {
+        if (!image->m_surface) return false;
+        r[0] = r[1] = 0;
+        r[2] = static_cast<float>(image->m_surface->width);
+        r[3] = static_cast<float>(image->m_surface->height);
+    } else {
+        r[0] = r[1] = 0;
+        r[2] = static_cast<float>(image->m_width);
+        r[3] = static_cast<float>(image->m_height);
+    }
+    return true;
+}
+
 } // namespace
 
 c_GraphicsContext::c_GraphicsContext() {
@@ -217,6 +239,11 @@ int bb_graphics_DrawKeptScreen() {
     return bb_graphics_renderDevice->DrawKeptScreen() ? 1 : 0;
 }
 
+int bb_graphics_DrawKeptScreenPart(int x, int y, int width, int height) {
+    if (!bb_graphics_renderDevice) return 0;
+    return bb_graphics_renderDevice->DrawKeptScreenPart(x, y, width, height) ? 1 : 0;
+}
+
 int bb_graphics_ForgetScreen() {
     if (bb_graphics_device) bb_graphics_device->ForgetScreen();
     return 0;
@@ -292,6 +319,31 @@ int bb_graphics_DrawImage(c_Image* image, float x, float y, int frame) {
     context()->p_Validate();
     drawFrame(image, f, x - image->m_handleX, y - image->m_handleY);
     return 0;
+}
+
+int bb_graphics_ImageBounds(c_Image* image, float x, float y, float rotation, float scaleX, float scaleY,
+                            int frame, float* box) {
+    c_Frame* f = frameOf(image, frame);
+    float r[4];
+    if (!f || !frameRect(image, f, r)) return 0;
+    // The matrix bb_graphics_DrawImage2 draws with.
+    bb_graphics_PushMatrix();
+    bb_graphics_Translate(x, y);
+    bb_graphics_Rotate(rotation);
+    bb_graphics_Scale(scaleX, scaleY);
+    bb_graphics_Translate(-image->m_handleX, -image->m_handleY);
+    const c_GraphicsContext* c = context();
+    const float ix = c->m_ix, iy = c->m_iy, jx = c->m_jx, jy = c->m_jy, tx = c->m_tx, ty = c->m_ty;
+    bb_graphics_PopMatrix();
+    for (int k = 0; k < 4; ++k) {
+        const float u = r[0] + (k & 1 ? r[2] : 0.0f), v = r[1] + (k & 2 ? r[3] : 0.0f);
+        const float px = u * ix + v * jx + tx, py = u * iy + v * jy + ty;
+        if (k == 0 || px < box[0]) box[0] = px;
+        if (k == 0 || py < box[1]) box[1] = py;
+        if (k == 0 || px > box[2]) box[2] = px;
+        if (k == 0 || py > box[3]) box[3] = py;
+    }
+    return 1;
 }
 
 int bb_graphics_DrawImage2(c_Image* image, float x, float y, float rotation, float scaleX,

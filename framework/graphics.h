@@ -43,6 +43,11 @@ int bb_graphics_DrawLine(float x1, float y1, float x2, float y2);
 int bb_graphics_DrawEllipse(float x, float y, float xRadius, float yRadius);
 int bb_graphics_DrawImage(c_Image* image, float x, float y, int frame);
 int bb_graphics_DrawImage2(c_Image* image, float x, float y, float rotation, float scaleX, float scaleY, int frame);
+// The box that bb_graphics_DrawImage2 with these arguments would draw in,
+// under the current matrix: box[0..3] = left, top, right, bottom in window
+// pixels. 0 (box untouched) when it would draw nothing.
+int bb_graphics_ImageBounds(c_Image* image, float x, float y, float rotation, float scaleX, float scaleY,
+                            int frame, float* box);
 int bb_graphics_BeginRender();
 int bb_graphics_EndRender();
 // The picture drawn so far in this render, kept by the device to start a
@@ -51,6 +56,11 @@ int bb_graphics_KeepScreen();
 // Covers the window with the kept picture: 1 when drawn, 0 (nothing drawn)
 // when no picture of the window's size is kept.
 int bb_graphics_DrawKeptScreen();
+// Covers only this rectangle (window pixels, top left origin) with the kept
+// picture and confines the rest of the render to it, which alone is shown:
+// 1 when drawn, 0 (nothing drawn) when the window does not hold the frame
+// last shown (gxtkGraphics::DrawKeptScreenPart).
+int bb_graphics_DrawKeptScreenPart(int x, int y, int width, int height);
 // Frees the kept picture; may be called at any time.
 int bb_graphics_ForgetScreen();
 

@@ -179,6 +179,10 @@ public:
         int imgLoads = 0;
         int drawCount = 0;
         std::vector<float> records;  // the display list as drawn
+        // The frame is the kept picture with records drawn over it inside
+        // `box` only (window pixels: left, top, right, bottom edges).
+        bool overKept = false;
+        int box[4] = {0, 0, 0, 0};
     };
     ShownFrame m_Shown;
     // Images to read when their slot is first drawn (p_LoadImgWhenDrawn).
@@ -210,6 +214,11 @@ public:
     // Where in the display list this render keeps its picture (floats, whole
     // records), or -1 for nowhere.
     int p_KeepPoint(int end) const;
+    // The window pixels that the records from float `from` to `to` of the
+    // display list draw in, as whole pixels with one to spare all round
+    // (left, top, right, bottom edges; empty when they draw nothing); false
+    // when a record's extent is not a finite number.
+    bool p_RecordsBox(int from, int to, int* box) const;
 
     // Place (1..10) the last recorded score took in its best list, 0 none.
     int m_ScoreRank;

@@ -13,7 +13,15 @@
 // (bb_graphics_KeepScreen) and the frames after it that begin the same way
 // start from that picture, one window-sized quad, then draw only the rest.
 // The picture is the framebuffer's own pixels, so a frame drawn from it is
-// the frame drawn from its records, pixel for pixel.
+// the frame drawn from its records, pixel for pixel. The keep point moves
+// later when a frame shares more of its list with the one before (the
+// credits keep their corner badges once their figures settle).
+//
+// Where the window can show part of its buffer and keep the rest, a frame
+// drawn from the kept picture redraws and shows only the box around what it
+// draws over the picture and what the frame before drew over it: outside
+// that box both frames are the kept picture.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -86,6 +94,54 @@ int c_MyApp::p_KeepPoint(int end) const {
     return window > 0 && area >= kKeepCoverage * window ? same : -1;
 }
 
+bool c_MyApp::p_RecordsBox(int from, int to, int* box) const {
+    const float* list = m_DrawList.Data();
+    const float sx = m_ScaleX, sy = m_ScaleY;
+    const int slots = m_Img.Length();
+    float b[4] = {0, 0, 0, 0};
+    bool any = false;
+    for (int n = from; n <= to - kRecordFloats; n += kRecordFloats) {
+        const float* e = list + n;
+        float r[4];
+        if (e[0] == kRecordRect) {
+            const float x = e[1] * sx, y = e[2] * sy, w = e[4] * sx, h = e[5] * sy;
+            r[0] = std::fmin(x, x + w), r[2] = std::fmax(x, x + w);
+            r[1] = std::fmin(y, y + h), r[3] = std::fmax(y, y + h);
+        } else if (e[0] == kRecordEllipse) {
+            const float x = e[1] * sx, y = e[2] * sy, w = std::fabs(e[4] * sx), h = std::fabs(e[5] * sy);
+            r[0] = x - w, r[2] = x + w, r[1] = y - h, r[3] = y + h;
+        } else if (e[0] > -1.0f) {
+            // As the replay draws it; a slot or frame it skips draws nothing.
+            const int slot = zorbel_ToInt(e[0]);
+            if (slot >= slots || !m_Img[slot]) continue;
+            if (!bb_graphics_ImageBounds(m_Img[slot], e[1] * sx, e[2] * sy, e[3], e[4] * sx * m_ArtInvScale,
+                                         e[5] * sy * m_ArtInvScale, zorbel_ToInt(e[6]), r))
+                continue;
+        } else {
+            continue;
+        }
+        for (float v : r) {
+            if (!std::isfinite(v) || std::fabs(v) > 1e8f) return false;
+        }
+        if (!any) {
+            std::memcpy(b, r, sizeof b);
+            any = true;
+        } else {
+            b[0] = std::fmin(b[0], r[0]), b[1] = std::fmin(b[1], r[1]);
+            b[2] = std::fmax(b[2], r[2]), b[3] = std::fmax(b[3], r[3]);
+        }
+    }
+    if (!any) {
+        box[0] = box[1] = box[2] = box[3] = 0;
+        return true;
+    }
+    box[0] = int(std::floor(b[0])) - 1;
+    box[1] = int(std::floor(b[1])) - 1;
+    box[2] = int(std::ceil(b[2])) + 1;
+    box[3] = int(std::ceil(b[3])) + 1;
+    return true;
+}
+
 int c_MyApp::p_FrameUnchanged() {
     const ShownFrame& f = m_Shown;
     if (!p_SameInputs(f) || f.drawCount != m_DrawCount) return 0;
@@ -108,11 +164,29 @@ int c_MyApp::p_OnRender() {
     // that drew it; otherwise clear: one filled rectangle a pixel larger than
     // the window all round.
     int start = 0;
+    int box[4] = {0, 0, 0, 0};
+    bool boxed = false;
     if (m_Kept.valid) {
         const int kept = m_Kept.drawCount;
-        if (p_SameInputs(m_Kept) && kept <= end &&
-            std::memcmp(list, m_Kept.records.data(), sizeof(float) * size_t(kept)) == 0 &&
-            bb_graphics_DrawKeptScreen()) {
+        const bool same = p_SameInputs(m_Kept) && kept <= end &&
+                          std::memcmp(list, m_Kept.records.data(), sizeof(float) * size_t(kept)) == 0;
+        boxed = same && p_RecordsBox(kept, end, box);
+        // Only the part that this frame and the one on screen draw over the
+        // picture, when it is a small part of the window and the window
+        // still holds that frame; else the whole picture.
+        bool part = false;
+        if (boxed && m_Shown.overKept && p_SameInputs(m_Shown)) {
+            int u[4] = {box[0], box[1], box[2], box[3]};
+            if (m_Shown.box[2] > m_Shown.box[0]) {
+                if (u[2] <= u[0]) std::memcpy(u, m_Shown.box, sizeof u);
+                u[0] = std::min(u[0], m_Shown.box[0]), u[1] = std::min(u[1], m_Shown.box[1]);
+                u[2] = std::max(u[2], m_Shown.box[2]), u[3] = std::max(u[3], m_Shown.box[3]);
+            }
+            const float area = float(u[2] - u[0]) * float(u[3] - u[1]);
+            part = u[2] > u[0] && area <= 0.5f * float(devW) * float(devH) &&
+                   bb_graphics_DrawKeptScreenPart(u[0], u[1], u[2] - u[0], u[3] - u[1]);
+        }
+        if (same && (part || bb_graphics_DrawKeptScreen())) {
             start = kept;
         } else {
             m_Kept.valid = false;
@@ -156,10 +230,20 @@ int c_MyApp::p_OnRender() {
     // last frame's, if worth it.
     const float sx = m_ScaleX;
     const float sy = m_ScaleY;
-    const int keepAt = m_Kept.valid ? -1 : p_KeepPoint(end);
+    int keepAt = -1;
+    if (!m_Kept.valid) {
+        keepAt = p_KeepPoint(end);
+    } else if (start > 0) {
+        const int later = p_KeepPoint(end);
+        if (later > start) keepAt = later;
+    }
+    bool keptNow = false;
     const int slots = m_Img.Length();
     for (int n = start; n <= end - kRecordFloats; n += kRecordFloats) {
-        if (n == keepAt && bb_graphics_KeepScreen()) p_RememberFrame(m_Kept, keepAt, keepAt);
+        if (n == keepAt && bb_graphics_KeepScreen()) {
+            p_RememberFrame(m_Kept, keepAt, keepAt);
+            keptNow = true;
+        }
         const float* e = list + n;
         bb_graphics_SetAlpha(e[7]);
         bb_graphics_SetColor(e[10], e[11], e[12]);
@@ -185,6 +269,9 @@ int c_MyApp::p_OnRender() {
     bb_graphics_SetColor(255.0f, 255.0f, 255.0f);
 
     p_RememberFrame(m_Shown, m_DrawCount, RecordFloats(m_DrawCount));
+    // What this frame drew over the picture it started from or kept.
+    m_Shown.overKept = start > 0 ? boxed : keptNow && p_RecordsBox(keepAt, end, box);
+    if (m_Shown.overKept) std::memcpy(m_Shown.box, box, sizeof box);
     return 0;
 }
 

@@ -216,6 +216,12 @@ struct GLRecorderCalls {
     *h = R().windowHeight;
   }
   static void SwapBuffers() { R().swaps++; }
+  static bool CanPresentPart() { return R().presentsParts; }
+  static bool PresentPart(int x, int y, int width, int height) {
+    if (!R().presentsParts) return false;
+    R().parts.push_back({x, y, width, height});
+    return true;
+  }
 };
 
 gxtkGLTable GLRecorder::Table() {
@@ -249,6 +255,8 @@ gxtkGLTable GLRecorder::Table() {
   t.GetIntegerv = C::GetIntegerv;
   t.GetWindowSize = C::GetWindowSize;
   t.SwapBuffers = C::SwapBuffers;
+  t.CanPresentPart = C::CanPresentPart;
+  t.PresentPart = C::PresentPart;
   return t;
 }
 
@@ -270,6 +278,7 @@ void GLRecorder::ClearLog() {
   draws.clear();
   clears.clear();
   swaps = 0;
+  parts.clear();
   screenCopies.clear();
   texImageCalls = 0;
   getErrorCalls = 0;

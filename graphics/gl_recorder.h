@@ -76,6 +76,8 @@ class GLRecorder {
   bool framebufferAlpha = true;
   bool refuseScreenCopies = false;
   bool refuseNonPowerOfTwo = false;
+  // Whether the pretend window can show part of its buffer (PresentPart).
+  bool presentsParts = false;
 
   // Log.
   std::vector<Draw> draws;
@@ -86,6 +88,12 @@ class GLRecorder {
   };
   std::vector<ClearCall> clears;
   int swaps = 0;
+  // Parts shown (PresentPart, taken only when presentsParts): x, y from the
+  // bottom left, width, height.
+  struct Part {
+    int x, y, width, height;
+  };
+  std::vector<Part> parts;
   // glCopyTexSubImage2D calls: the texture and the framebuffer rectangle.
   struct ScreenCopy {
     GLuint texture;

@@ -22,6 +22,16 @@ void RealSwapBuffers() {
   if (BBHostWindow* w = HostWindow()) w->SwapBuffers();
 }
 
+bool RealCanPresentPart() {
+  BBHostWindow* w = HostWindow();
+  return w && w->CanPresentPart();
+}
+
+bool RealPresentPart(int x, int y, int width, int height) {
+  BBHostWindow* w = HostWindow();
+  return w && w->PresentPart(x, y, width, height);
+}
+
 }  // namespace
 
 // Constant-initialised, so the table is usable from any static initialiser.
@@ -31,7 +41,7 @@ constexpr gxtkGLTable kRealGL = {
     glBlendFunc,     glScissor,     glClearColor,     glClear,           glDrawArrays,
     glDrawElements,  glGenTextures, glDeleteTextures, glBindTexture,     glTexParameteri,
     glTexImage2D,    glTexSubImage2D, glPixelStorei,  glCopyTexSubImage2D, glGetError, glGetIntegerv, RealGetWindowSize,
-    RealSwapBuffers,
+    RealSwapBuffers, RealCanPresentPart, RealPresentPart,
 };
 
 gxtkGLTable gxtkRealGLTable() { return kRealGL; }

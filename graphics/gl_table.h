@@ -59,10 +59,14 @@ struct gxtkGLTable {
   void (*GetIntegerv)(GLenum pname, GLint* value);
 
   // Window system: size in pixels of the framebuffer of the window whose
-  // context is current (the host window seam's GetFramebufferSize), and the
-  // buffer swap at the end of a frame.
+  // context is current (the host window seam's GetFramebufferSize), the
+  // buffer swap at the end of a frame, and the showing of a part of the
+  // buffer that leaves the buffer as it is (CanPresentPart, PresentPart:
+  // origin at the bottom left).
   void (*GetWindowSize)(int* width, int* height);
   void (*SwapBuffers)();
+  bool (*CanPresentPart)();
+  bool (*PresentPart)(int x, int y, int width, int height);
 };
 
 // The table the device calls through. Starts as gxtkRealGLTable().

@@ -28,10 +28,18 @@ gxtkGraphics::gxtkGraphics() {
 int gxtkGraphics::Width() { return width; }
 int gxtkGraphics::Height() { return height; }
 
-void gxtkGraphics::ReadWindowSize() { gxtkGL.GetWindowSize(&width, &height); }
+void gxtkGraphics::ReadWindowSize() {
+  const int w = width, h = height;
+  gxtkGL.GetWindowSize(&width, &height);
+  if (width != w || height != h) backHoldsFrame = false;
+}
+
+void gxtkGraphics::ForgetBack() { backHoldsFrame = false; }
 
 int gxtkGraphics::BeginRender() {
-  gxtkGL.GetWindowSize(&width, &height);
+  ReadWindowSize();
+  presentPart = false;
+  presentKeepsBack = false;
 
   gxtkGL.Viewport(0, 0, width, height);
   gxtkGL.MatrixMode(GL_PROJECTION);
@@ -57,13 +65,29 @@ int gxtkGraphics::BeginRender() {
   return 1;
 }
 
+// A frame drawn from the kept picture, or one that kept it, is shown by a
+// copy that leaves the buffer holding it, where the window can: the next
+// frame may then redraw only a part over it. Any other frame is swapped, and
+// the buffer's contents are then unknown.
 int gxtkGraphics::EndRender() {
   Flush();
+  if (presentPart) {
+    SetScissor(0, 0, width, height);
+    if (gxtkGL.PresentPart(part[0], height - part[1] - part[3], part[2], part[3])) return 0;
+    // The buffer holds the whole frame all the same: it can be swapped.
+  } else if (presentKeepsBack && gxtkGL.CanPresentPart() && gxtkGL.PresentPart(0, 0, width, height)) {
+    backHoldsFrame = true;
+    return 0;
+  }
   gxtkGL.SwapBuffers();
+  backHoldsFrame = false;
   return 0;
 }
 
-int gxtkGraphics::DiscardGraphics() { return 0; }
+int gxtkGraphics::DiscardGraphics() {
+  backHoldsFrame = false;
+  return 0;
+}
 
 int gxtkGraphics::Cls(float r, float g, float b) {
   batchCount = 0;
@@ -299,7 +323,10 @@ bool gxtkGraphics::KeepScreen() {
     }
     gxtkGL.BindTexture(GL_TEXTURE_2D, keptScreen->texture);
     gxtkGL.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-    if (gxtkGL.GetError() == GL_NO_ERROR) return true;
+    if (gxtkGL.GetError() == GL_NO_ERROR) {
+      presentKeepsBack = true;
+      return true;
+    }
     ForgetScreen();
     if (keepDepth == 4) {
       keepDepth = 3;
@@ -339,6 +366,26 @@ bool gxtkGraphics::DrawKeptScreen() {
   gxtkGL.Enable(GL_BLEND);
   transformed = wasTransformed;
   color = wasColor;
+  presentKeepsBack = true;
+  return true;
+}
+
+bool gxtkGraphics::DrawKeptScreenPart(int x, int y, int w, int h) {
+  if (!backHoldsFrame || presentPart) return false;
+  // Whole pixels of the window only.
+  const int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+  const int x1 = x + w > width ? width : x + w, y1 = y + h > height ? height : y + h;
+  if (x1 <= x0 || y1 <= y0 || !keptScreen || keptScreen->width != width || keptScreen->height != height) return false;
+  SetScissor(x0, y0, x1 - x0, y1 - y0);
+  if (!DrawKeptScreen()) {
+    SetScissor(0, 0, width, height);
+    return false;
+  }
+  presentPart = true;
+  part[0] = x0;
+  part[1] = y0;
+  part[2] = x1 - x0;
+  part[3] = y1 - y0;
   return true;
 }
 

@@ -61,6 +61,13 @@ class gxtkGraphics : public Object {
   // copied into, KeepScreen gives up for good instead of trying every frame.
   int keepDepth = 4;
   bool keepRefused = false;
+  // The back buffer holds the frame last shown (see DrawKeptScreenPart).
+  bool backHoldsFrame = false;
+  // This render: shown by a copy that keeps the back buffer; shown only in
+  // `part` (x, y, width, height from the top left).
+  bool presentKeepsBack = false;
+  bool presentPart = false;
+  int part[4] = {0, 0, 0, 0};
   // Blend factors in force: 0 alpha, 1 additive, -1 not known (before the
   // first BeginRender). Asking again for the blend in force changes nothing,
   // so the pending batch keeps growing.
@@ -104,6 +111,22 @@ class gxtkGraphics : public Object {
   bool KeepScreen();
   bool DrawKeptScreen();
   void ForgetScreen();
+
+  // Redrawing a part. A frame that kept the picture or was drawn from it is
+  // shown, where the window can, by a copy that leaves the back buffer
+  // holding the frame (BBHostWindow::PresentPart). The next frame may then
+  // call DrawKeptScreenPart instead of DrawKeptScreen: it draws the kept
+  // picture only inside the rectangle (window pixels, top-left origin,
+  // clipped to the window), confines the rest of the render to it, and
+  // EndRender shows only that rectangle; false (nothing drawn) when the back
+  // buffer does not hold the frame last shown, or nothing is kept. Everything
+  // outside the rectangle must be the same in both frames: the caller's
+  // promise. The back buffer's frame is let go by a swap, a change of window
+  // size, DiscardGraphics and ForgetBack (for a window that lost its
+  // contents on screen).
+  bool DrawKeptScreenPart(int x, int y, int width, int height);
+  void ForgetBack();
+  bool BackHoldsFrame() const { return backHoldsFrame; }
 
   void mark() override;
 

@@ -131,6 +131,16 @@ public:
     // to the window size.
     virtual void GetFramebufferSize(int* width, int* height) { GetWindowSize(width, height); }
     virtual void SwapBuffers() = 0;
+    // Shows only a rectangle of what was drawn (framebuffer pixels, origin at
+    // the bottom left as GL counts them) and, unlike SwapBuffers, leaves the
+    // buffer drawn into as it was, so that the next frame may redraw only
+    // what changes. False when the window cannot (nothing is shown; the
+    // caller swaps instead). CanPresentPart says beforehand whether it can.
+    virtual bool CanPresentPart() { return false; }
+    virtual bool PresentPart(int x, int y, int width, int height) {
+        (void)x, (void)y, (void)width, (void)height;
+        return false;
+    }
     // True once after the window system asked for the contents to be drawn
     // again; false for a window that never loses them.
     virtual bool TakeExposed() { return false; }

@@ -1,6 +1,9 @@
 // The desktop backend: the clock, the GLFW 3 window seam, the main loop,
 // input callbacks and the joystick.
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#define GLFW_EXPOSE_NATIVE_GLX
+#include <GLFW/glfw3native.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -187,6 +190,50 @@ void BBGlfwWindow::GetFramebufferSize(int* width, int* height) {
 }
 
 void BBGlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }
+
+// A part is shown by the X server copying it from the back buffer to the
+// window: the back buffer keeps the whole frame, whatever the driver does
+// with swapped buffers. Like any copy to the window it is not timed to the
+// screen's refresh; the game uses it for small, slow changes (the credits'
+// scrolling lines), where that cannot show.
+bool BBGlfwWindow::CanPresentPart() {
+    if (!partLookedUp_) {
+        partLookedUp_ = true;
+        if (window_ && glfwGetCurrentContext() == window_ && glfwGetX11Display() &&
+            glfwExtensionSupported("GLX_MESA_copy_sub_buffer")) {
+            copySubBuffer_ = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+                glfwGetProcAddress("glXCopySubBufferMESA"));
+        }
+    }
+    return copySubBuffer_ != nullptr;
+}
+
+namespace {
+bool gPartRefused = false;
+int NotePartRefused(Display*, XErrorEvent*) {
+    gPartRefused = true;
+    return 0;
+}
+}  // namespace
+
+// A rectangle the driver's buffer does not hold (the window resized under it
+// before the size reached the game) makes the X server answer with an error,
+// which would end the process: it is caught here, the caller swaps instead,
+// and the window shows whole frames from then on.
+bool BBGlfwWindow::PresentPart(int x, int y, int width, int height) {
+    if (!CanPresentPart() || width <= 0 || height <= 0 || x < 0 || y < 0) return false;
+    int w = 0, h = 0;
+    GetFramebufferSize(&w, &h);
+    if (x + width > w || y + height > h) return false;
+    Display* display = glfwGetX11Display();
+    gPartRefused = false;
+    XErrorHandler previous = XSetErrorHandler(NotePartRefused);
+    copySubBuffer_(display, glfwGetGLXWindow(window_), x, y, width, height);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (gPartRefused) copySubBuffer_ = nullptr;
+    return !gPartRefused;
+}
 
 bool BBGlfwWindow::JoystickPresent(int port) {
     return port >= GLFW_JOYSTICK_1 && port <= GLFW_JOYSTICK_LAST && glfwJoystickPresent(port);

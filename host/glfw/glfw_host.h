@@ -40,6 +40,8 @@ public:
     void GetWindowSize(int* width, int* height) override;
     void GetFramebufferSize(int* width, int* height) override;
     void SwapBuffers() override;
+    bool CanPresentPart() override;
+    bool PresentPart(int x, int y, int width, int height) override;
     bool TakeExposed() override;
     bool JoystickPresent(int port) override;
     int JoystickAxes(int port, float* axes, int max) override;
@@ -51,6 +53,12 @@ public:
 
 private:
     GLFWwindow* window_;
+    // The X server's copy of a rectangle of the back buffer to the window
+    // (GLX_MESA_copy_sub_buffer, which Mesa's drivers offer), looked up with
+    // the window's context current at the first CanPresentPart; null when the
+    // context does not offer it.
+    bool partLookedUp_ = false;
+    void (*copySubBuffer_)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
     // Focus and iconified state and the window's and framebuffer's sizes,
     // kept by GLFW's callbacks once InstallCallbacks has run, so the loop's
     // queries (the size, at every render) cost no round trip to the window

@@ -138,6 +138,79 @@ TEST(Credits, FramesStartedFromTheKeptPictureAreTheFramesDrawnInFull) {
     EXPECT_EQ(bb_graphics_device->keptScreen, nullptr);
 }
 
+// Once the corner badges' figures hold still, the kept picture takes in
+// everything but the scrolling lines, and each frame redraws and shows only
+// the box around the lines it draws and those it replaces. The back buffer
+// after each such frame is, pixel for pixel, its display list drawn in full.
+TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    OpenByLogo(d);
+    d.MouseUp(10, 10);
+    d.Frame(35);
+    ASSERT_EQ(app->m_CreditsSlide, 30);
+    // The badges' update rate settling from 70: while it counts down, every
+    // frame differs at the badge, and the picture is kept before it.
+    app->m_UpdateFpsAvg = 70;
+    d.Frame(40);
+    const int rate = app->m_UpdateFpsAvg;
+    d.Frame();
+    ASSERT_EQ(app->m_UpdateFpsAvg, rate) << "settled";
+
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(BBDesktopHost::GlfwWindow(), &w, &h);
+    auto window = [&] {
+        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    // 60 frames: the lines move 18 virtual pixels and a new line comes in.
+    std::vector<std::vector<float>> lists;
+    std::vector<std::vector<unsigned char>> pictures;
+    int parts = 0;
+    const int firstLine = app->m_CreditLine;
+    for (int i = 0; i < 60; ++i) {
+        d.Frame();
+        const gxtkGraphics* g = bb_graphics_device;
+        if (g->presentPart && g->BackHoldsFrame()) {
+            ++parts;
+            EXPECT_LE(g->part[2] * g->part[3], w * h / 5) << "frame " << i << ": a part around the lines only";
+        }
+        lists.emplace_back(app->m_DrawList.Data(), app->m_DrawList.Data() + app->m_DrawCount);
+        pictures.push_back(window());
+    }
+    EXPECT_GT(app->m_CreditLine, firstLine);
+    EXPECT_GE(parts, 55) << "frames redrawn in part";
+
+    // Lines that jump 40 virtual pixels down and back: each part takes in
+    // where the lines were as well as where they are.
+    const size_t kept = static_cast<size_t>(app->m_Kept.drawCount);
+    ASSERT_GT(kept, 0u);
+    std::vector<float> jumped = lists.back();
+    for (size_t n = kept; n + c_MyApp::kRecordFloats <= jumped.size(); n += c_MyApp::kRecordFloats) jumped[n + 2] += 40;
+    for (const std::vector<float>* list : {&jumped, &lists.back()}) {
+        std::copy(list->begin(), list->end(), app->m_DrawList.Data());
+        app->m_DrawCount = static_cast<int>(list->size());
+        d.Render();
+        EXPECT_TRUE(bb_graphics_device->presentPart && bb_graphics_device->BackHoldsFrame());
+        lists.push_back(*list);
+        pictures.push_back(window());
+    }
+
+    for (size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        app->m_Kept.valid = false;
+        d.ForgetShownFrame();
+        std::copy(lists[i].begin(), lists[i].end(), app->m_DrawList.Data());
+        app->m_DrawCount = static_cast<int>(lists[i].size());
+        d.Render();
+        EXPECT_TRUE(window() == pictures[i]) << "a frame redrawn in part differs from the frame drawn in full";
+    }
+}
+
 TEST(Credits, TileFrameOfThePortraitWindow) {
     GameDriver d;
     ToMenu(d);

@@ -62,6 +62,15 @@ public:
         real_->GetWindowSize(w, h);
     }
     void SwapBuffers() override { if (real_) real_->SwapBuffers(); }
+    // Parts are shown by the real window unless a test turns them off, or
+    // pretends a size the real window's buffer does not have.
+    bool presentsParts = true;
+    bool CanPresentPart() override {
+        return presentsParts && width <= 0 && height <= 0 && real_ && real_->CanPresentPart();
+    }
+    bool PresentPart(int x, int y, int w, int h) override {
+        return CanPresentPart() && real_->PresentPart(x, y, w, h);
+    }
     // A test machine's own pads never leak in; a test may plug a pretend pad
     // into port 0 (SetPad).
     bool padPresent = false;

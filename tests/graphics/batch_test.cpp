@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "graphics/gl_recorder.h"
 #include "graphics/graphics.h"
@@ -378,6 +379,103 @@ TEST_F(Batch, OvalIsWalkedAnticlockwiseFromItsRightmostPoint) {
   g->DrawRect(0, 0, 1, 1);
   g->Flush();
   EXPECT_EQ(rec.draws.size(), 2u);
+}
+
+// A frame that keeps the picture, or is drawn from it, is shown by a copy
+// that leaves the back buffer holding it where the window can; the next may
+// then redraw and show one rectangle, confined to it. A swap, a new window
+// size or a window that lost its contents lets the held frame go.
+TEST_F(Batch, AFrameOverTheKeptPictureMayRedrawOnlyAPart) {
+  gxtkGraphics* d = new gxtkGraphics();
+  const int W = rec.windowWidth, H = rec.windowHeight;
+  auto frame = [&](auto draw) {
+    rec.ClearLog();
+    d->BeginRender();
+    draw();
+    d->EndRender();
+  };
+  auto part = [&] { return d->DrawKeptScreenPart(10, 20, 30, 40); };
+
+  // A window that cannot show parts swaps every frame.
+  frame([&] { EXPECT_TRUE(d->KeepScreen()); });
+  EXPECT_EQ(rec.swaps, 1);
+  frame([&] { EXPECT_FALSE(part()); });
+  EXPECT_EQ(rec.swaps, 1);
+
+  rec.presentsParts = true;
+  frame([&] { d->DrawRect(0, 0, 5, 5); });  // a plain frame is swapped
+  EXPECT_EQ(rec.swaps, 1);
+  EXPECT_TRUE(rec.parts.empty());
+  frame([&] {
+    EXPECT_FALSE(part()) << "the back buffer holds nothing known";
+    EXPECT_TRUE(d->KeepScreen());
+  });
+  ASSERT_EQ(rec.parts.size(), 1u);
+  EXPECT_EQ(rec.swaps, 0);
+  EXPECT_EQ(rec.parts[0].x, 0);
+  EXPECT_EQ(rec.parts[0].y, 0);
+  EXPECT_EQ(rec.parts[0].width, W);
+  EXPECT_EQ(rec.parts[0].height, H);
+
+  for (int i = 0; i < 2; ++i) {
+    frame([&] {
+      ASSERT_TRUE(part());
+      d->DrawRect(0, 0, 100, 100);
+      d->Flush();
+    });
+    EXPECT_EQ(rec.swaps, 0);
+    ASSERT_EQ(rec.parts.size(), 1u);
+    // 30 by 40 at (10, 20) from the top left is (10, H - 60) from the bottom.
+    EXPECT_EQ(rec.parts[0].x, 10);
+    EXPECT_EQ(rec.parts[0].y, H - 60);
+    EXPECT_EQ(rec.parts[0].width, 30);
+    EXPECT_EQ(rec.parts[0].height, 40);
+    ASSERT_EQ(rec.draws.size(), 2u) << "the kept picture, then the rectangle";
+    for (const auto& draw : rec.draws) {
+      EXPECT_TRUE(draw.scissoring);
+      EXPECT_EQ(draw.scissor[0], 10);
+      EXPECT_EQ(draw.scissor[1], H - 60);
+      EXPECT_EQ(draw.scissor[2], 30);
+      EXPECT_EQ(draw.scissor[3], 40);
+    }
+    EXPECT_FALSE(rec.scissoring) << "the next frame is not confined";
+  }
+  // Clipped to the window.
+  frame([&] { ASSERT_TRUE(d->DrawKeptScreenPart(W - 5, -5, 20, 20)); });
+  ASSERT_EQ(rec.parts.size(), 1u);
+  EXPECT_EQ(rec.parts[0].x, W - 5);
+  EXPECT_EQ(rec.parts[0].y, H - 15);
+  EXPECT_EQ(rec.parts[0].width, 5);
+  EXPECT_EQ(rec.parts[0].height, 15);
+
+  // What lets the held frame go.
+  struct Case {
+    const char* what;
+    std::function<void()> lose;
+  };
+  const Case cases[] = {
+      {"a swapped frame", [&] { frame([&] { d->DrawRect(0, 0, 5, 5); }); }},
+      {"a lost window", [&] { d->ForgetBack(); }},
+      {"lost graphics", [&] { d->DiscardGraphics(); }},
+      {"a new size", [&] { rec.windowWidth = W + 1; d->ReadWindowSize(); rec.windowWidth = W; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame([&] { EXPECT_TRUE(d->DrawKeptScreen()); });
+    EXPECT_EQ(rec.parts.size(), 1u);
+    c.lose();
+    frame([&] {
+      EXPECT_FALSE(part());
+      EXPECT_TRUE(d->DrawKeptScreen());
+    });
+  }
+  // A part the window refuses is swapped instead: the buffer holds the whole
+  // frame all the same.
+  rec.presentsParts = false;
+  frame([&] { EXPECT_TRUE(part()); });
+  EXPECT_EQ(rec.swaps, 1);
+  EXPECT_TRUE(rec.parts.empty());
+  frame([&] { EXPECT_FALSE(part()); });
 }
 
 // The kept picture takes the framebuffer's format: RGBA where it has alpha,

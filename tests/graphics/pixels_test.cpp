@@ -10,6 +10,7 @@
 
 #include "graphics/graphics.h"
 #include "host/glfw/glfw_host.h"
+#include "host/host.h"
 
 namespace {
 
@@ -75,6 +76,79 @@ class Pixels : public ::testing::Test {
     EXPECT_NEAR(a_.g, (G), 1) << "green";    \
     EXPECT_NEAR(a_.b, (B), 1) << "blue";     \
   } while (0)
+
+// A frame redrawn in part over the frame the window holds is, pixel for
+// pixel, the frame drawn in full; nothing is drawn outside the part.
+TEST_F(Pixels, AFrameRedrawnInPartIsTheFrameDrawnInFull) {
+  BBHostWindow* window = BBGame::_game->HostWindow();
+  ASSERT_TRUE(window->CanPresentPart()) << "Mesa's windows show parts of their buffer";
+  EXPECT_FALSE(window->PresentPart(0, 0, g->Width() + 1, g->Height())) << "a part beyond the window";
+  EXPECT_FALSE(window->PresentPart(-1, 0, 10, 10));
+  EXPECT_TRUE(window->CanPresentPart()) << "and the window still can";
+
+  std::vector<unsigned char> grad(16 * 16 * 4);
+  for (size_t i = 0; i < grad.size(); ++i) grad[i] = static_cast<unsigned char>(i * 7 % 256 | 3);
+  for (size_t i = 3; i < grad.size(); i += 4) grad[i] = 255;
+  gxtkSurface* s = Surface(grad, 16, 16);
+  auto beginning = [&] {
+    g->Cls(10, 20, 30);
+    for (int i = 0; i < 10; ++i) {
+      g->SetColor(25.0f * i, 255.0f - 25 * i, 90);
+      g->DrawRect(9.0f * i, 13.0f * i, 120, 17);
+    }
+    g->SetColor(255, 255, 255);
+  };
+  // Moves 3 pixels a frame, half-transparent, inside (40, 40)-(110, 110).
+  auto moving = [&](int step) {
+    g->SetAlpha(0.5f);
+    g->DrawRect(40.0f + 3 * step, 50, 20, 20);
+    g->SetAlpha(1);
+    g->DrawSurface(s, 60, 40.0f + 3 * step);
+  };
+  auto all = [&] {
+    g->Flush();
+    std::vector<unsigned char> px(size_t(g->Width()) * g->Height() * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, g->Width(), g->Height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  auto differ = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i += 4) n += std::memcmp(&a[i], &b[i], 3) != 0;
+    return n;
+  };
+  auto next = [&] {
+    g->EndRender();
+    ASSERT_EQ(g->BeginRender(), 1);
+  };
+
+  beginning();
+  ASSERT_TRUE(g->KeepScreen());
+  moving(0);
+  next();
+  ASSERT_TRUE(g->BackHoldsFrame()) << "a frame that kept the picture keeps the back buffer";
+  for (int step = 1; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(g->DrawKeptScreenPart(40, 40, 70, 70));
+    moving(step);
+    g->SetColor(255, 0, 0);
+    g->DrawRect(0, 0, 30, 30);  // outside the part: not drawn
+    g->SetColor(255, 255, 255);
+    const std::vector<unsigned char> part = all();
+    next();
+    EXPECT_TRUE(g->BackHoldsFrame());
+    g->Cls(0, 0, 0);
+    beginning();
+    moving(step);
+    EXPECT_EQ(differ(part, all()), 0u) << "pixels that differ from the frame drawn in full";
+    // The back buffer held the frame drawn in part: draw it again in part.
+    g->Cls(200, 0, 200);
+    ASSERT_TRUE(g->DrawKeptScreen());
+    moving(step);
+    next();
+  }
+}
 
 TEST_F(Pixels, ClsFillsTheWindow) {
   g->Cls(10, 200, 30);
