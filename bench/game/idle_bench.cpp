@@ -5,20 +5,21 @@
 // window of the same size that clears and swaps at 60 Hz (this executable
 // itself, started again with ZORBEL_BARE_WINDOW=1).
 //
-// The share is (user + system CPU time) / wall time over the measuring span,
-// from /proc/<pid>/stat, after the screen has settled. The span is 10 s, or
+// The share is the time the process's threads ran / wall time over the
+// measuring span, from each thread's /proc/<pid>/task/<tid>/schedstat
+// (nanoseconds), after the screen has settled. The span is 10 s, or
 // 2 s in a smoke run (bench/smoke.h). ZORBEL_BENCH_EXE=<path> measures another
 // build of zorbel instead. Run through scripts/with-xvfb.sh.
 #include <benchmark/benchmark.h>
 
 #include <GLFW/glfw3.h>
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "bench/smoke.h"
@@ -36,21 +37,26 @@ std::string Exe() {
 
 double Span() { return zorbel_bench::Smoke() ? 2.0 : 10.0; }
 
-// User plus system CPU seconds of a process, all threads; -1 when unknown.
+// Seconds a process's threads have run on a processor, from each thread's
+// scheduler statistics (nanoseconds, where /proc/<pid>/stat counts 10 ms
+// ticks); -1 when unknown.
 double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = all.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(all.substr(close + 2));
-    std::string f;
-    unsigned long long utime = 0, stime = 0;
-    // Fields after the command name start at 3 (state); utime is 14, stime 15.
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14) utime = std::stoull(f);
-        if (i == 15) stime = std::stoull(f);
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return -1;
+    unsigned long long ns = 0;
+    bool any = false;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+        unsigned long long run = 0;
+        if (in >> run) {
+            ns += run;
+            any = true;
+        }
     }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    closedir(dir);
+    return any ? double(ns) / 1e9 : -1;
 }
 
 // CPU share of `pid` over `seconds` from now, in percent of one core.
