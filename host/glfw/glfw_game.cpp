@@ -4,6 +4,7 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #define GLFW_EXPOSE_NATIVE_GLX
 #include <GLFW/glfw3native.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -151,10 +152,37 @@ bool BBGlfwWindow::TakeExposed() {
 
 int BBGlfwWindow::eventDepth = 0;
 
+// GLFW's poll asks the X connection, the joystick watch and its own wake-up
+// pipe for news: half a dozen reads that fail, once per update, on a screen
+// where nothing happens. The poll is skipped when nothing can be waiting:
+// the last poll made no requests of the X server (so it left no event behind
+// in the connection's queues), nothing has made one since (a reply would
+// have brought the events that came before it into those queues), no event
+// is queued and the connection has nothing to read. Any change goes through
+// GLFW at once; GLFW polls anyway at least twice a second (joysticks plugged
+// in are found then).
+bool BBGlfwWindow::NothingToPoll() {
+    Display* display = glfwGetX11Display();
+    if (!display || !quiet_ || skippedPolls_ >= kMostSkippedPolls) return false;
+    if (NextRequest(display) != requestAfterPoll_ || XEventsQueued(display, QueuedAlready) > 0) return false;
+    pollfd x = {ConnectionNumber(display), POLLIN, 0};
+    return poll(&x, 1, 0) == 0;
+}
+
 void BBGlfwWindow::PollEvents() {
+    if (NothingToPoll()) {
+        ++skippedPolls_;
+        return;
+    }
+    skippedPolls_ = 0;
+    ++glfwPolls_;
+    Display* display = glfwGetX11Display();
+    const unsigned long before = display ? NextRequest(display) : 0;
     ++eventDepth;
     glfwPollEvents();
     --eventDepth;
+    requestAfterPoll_ = display ? NextRequest(display) : 0;
+    quiet_ = display && requestAfterPoll_ == before;
 }
 
 void BBGlfwWindow::WaitEvents() {

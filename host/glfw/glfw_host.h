@@ -47,6 +47,8 @@ public:
     int JoystickAxes(int port, float* axes, int max) override;
     int JoystickButtons(int port, unsigned char* buttons, int max) override;
     GLFWwindow* Handle() const { return window_; }
+    // PollEvents calls that went to GLFW (the others had nothing to read).
+    int GlfwPolls() const { return glfwPolls_; }
     // How many PollEvents / WaitEvents calls are under way: window callbacks
     // (and any exit from inside one) run while it is above 0.
     static int eventDepth;
@@ -57,6 +59,15 @@ private:
     // (GLX_MESA_copy_sub_buffer, which Mesa's drivers offer), looked up with
     // the window's context current at the first CanPresentPart; null when the
     // context does not offer it.
+    // PollEvents' shortcut (see NothingToPoll): whether the last GLFW poll
+    // made no X requests, the connection's request count after it, and the
+    // polls skipped since.
+    bool NothingToPoll();
+    bool quiet_ = false;
+    unsigned long requestAfterPoll_ = 0;
+    int skippedPolls_ = 0;
+    int glfwPolls_ = 0;
+    static const int kMostSkippedPolls = 29;
     bool partLookedUp_ = false;
     void (*copySubBuffer_)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
     // Focus and iconified state and the window's and framebuffer's sizes,

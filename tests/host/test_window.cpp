@@ -265,6 +265,27 @@ TEST(Window, RealKeysAndClicksArriveTranslated) {
     EXPECT_EQ(got, want);
 }
 
+// A still window is polled through GLFW about twice a second (nothing else
+// can be waiting); a key is delivered by the next poll whether it just
+// arrived or a request's reply read it off the connection first.
+TEST(Window, AStillWindowIsRarelyPolledAndNoKeyWaits) {
+    REQUIRE_DISPLAY();
+    Child child({"--poll"});
+    const std::string polled = child.WaitLine("polled", 20);
+    int n = -1;
+    ASSERT_EQ(std::sscanf(polled.c_str(), "polled %d of 120", &n), 1) << polled;
+    EXPECT_GE(n, 4) << "every 30th poll goes to GLFW";
+    EXPECT_LE(n, 6);
+    std::vector<std::string> got;
+    for (;;) {
+        std::string line = child.WaitLine("", 10);
+        if (line.empty() || line == "end") break;
+        got.push_back(line);
+    }
+    const std::vector<std::string> want = {"after a reply", "key 1 65", "key 3 97", "arrives", "key 2 65"};
+    EXPECT_EQ(got, want);
+}
+
 TEST(Window, WithoutADelegateTheLoopIsSkippedAndTheProgramEndsWithZero) {
     REQUIRE_DISPLAY();
     Child child({"--no-delegate"});

@@ -4,10 +4,15 @@
 //   host_window_child --no-delegate register no delegate: the loop never runs
 //   host_window_child --drive       a test driver's way: window set-up, then
 //                                   events and time driven by hand
+//   host_window_child --poll        polls of a still window, and keys sent
+//                                   from another connection of the display
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+
+#include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -90,8 +95,61 @@ int Drive(int argc, char** argv) {
     return 0;
 }
 
+// Sends a key event for A to the window from another connection, and waits
+// until the X server has taken it.
+void SendKeyA(Display* other, unsigned long window, int type) {
+    XEvent e;
+    std::memset(&e, 0, sizeof e);
+    e.xkey.type = type;
+    e.xkey.display = other;
+    e.xkey.window = window;
+    e.xkey.root = DefaultRootWindow(other);
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(other, XK_a);
+    XSendEvent(other, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    XSync(other, False);
+}
+
+int Poll(int argc, char** argv) {
+    BBDesktopHost* game = BBDesktopHost::SetUpWindow();
+    bb_std_main(argc, const_cast<const char**>(argv));
+    game->StartGame();
+    BBGlfwWindow* window = static_cast<BBGlfwWindow*>(game->HostWindow());
+    window->InstallCallbacks();
+    Display* display = glfwGetX11Display();
+    const unsigned long id = glfwGetX11Window(BBDesktopHost::GlfwWindow());
+    // The window's first events (mapping, exposure, focus).
+    for (int i = 0; i < 20; ++i) {
+        window->PollEvents();
+        usleep(10000);
+    }
+    const int before = window->GlfwPolls();
+    for (int i = 0; i < 120; ++i) {
+        window->PollEvents();
+        usleep(1000);
+    }
+    Say("polled %d of 120", window->GlfwPolls() - before);
+
+    Display* other = XOpenDisplay(nullptr);
+    if (!other) return 1;
+    // A key that a reply carries in: the round trip reads it off the
+    // connection before the poll.
+    SendKeyA(other, id, KeyPress);
+    XSync(display, False);
+    Say("after a reply");
+    window->PollEvents();
+    // A key that just arrives.
+    SendKeyA(other, id, KeyRelease);
+    Say("arrives");
+    window->PollEvents();
+    Say("end");
+    XCloseDisplay(other);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--drive") == 0) return Drive(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--poll") == 0) return Poll(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--no-delegate") == 0) gRegister = false;
     BBDesktopHost::Main(argc, const_cast<const char**>(argv));
 }
