@@ -220,6 +220,19 @@ public:
     // when a record's extent is not a finite number.
     bool p_RecordsBox(int from, int to, int* box) const;
 
+    // The title menu's two score lists as text (menus.cpp: 0 best, 1 last),
+    // made again only when the difficulty, the rows shown, a score or the
+    // language changes.
+    struct ScoreListText {
+        bool valid = false;
+        int difficulty = 0, rows = 0;
+        int scores[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        std::string language;
+        String text;
+    };
+    ScoreListText m_ScoreListText[2];
+    const String& p_ScoreListText(int list, int difficulty, int rows);
+
     // Place (1..10) the last recorded score took in its best list, 0 none.
     int m_ScoreRank;
 

@@ -48,6 +48,35 @@ String Joined(const String* pieces, int count, const String& separator) {
 }
 }  // namespace
 
+// Each list: its heading, then a score right-aligned in 11 places on each
+// line (lines are parted by the text's backslash-n escape). Made again only
+// when what it shows changes: the menu draws both lists at every update.
+const String& c_MyApp::p_ScoreListText(int list, int difficulty, int rows) {
+    ScoreListText& c = m_ScoreListText[list != 0 ? 1 : 0];
+    auto score = [&](int i) { return m_Scores[list == 0 ? BestIndex(difficulty, i) : RecentIndex(difficulty, i)]; };
+    bool same = c.valid && c.difficulty == difficulty && c.rows == rows && c.language == zorbel::CurrentLanguage();
+    for (int i = 0; same && i < rows; ++i) same = c.scores[i] == score(i);
+    if (same) return c.text;
+
+    const String newLine("\\n"), space(" ");
+    String lines[11];
+    if (list == 0) {
+        lines[0] = words::Text(rows == 1 ? words::Tr("Highscore") : words::Fill(words::Tr("Top %d"), {rows}));
+    } else {
+        lines[0] = words::Text(rows == 1 ? words::Tr("Last") : words::Fill(words::Tr("Last %d"), {rows}));
+    }
+    for (int i = 0; i < rows; ++i) {
+        c.scores[i] = score(i);
+        lines[i + 1] = p_rstr(c.scores[i], 11, space);
+    }
+    c.text = Joined(lines, rows + 1, newLine);
+    c.valid = true;
+    c.difficulty = difficulty;
+    c.rows = rows;
+    c.language = zorbel::CurrentLanguage();
+    return c.text;
+}
+
 int c_MyApp::p_Menu() {
     const float w = bb_Zorbel_jscrw;
     const float h = bb_Zorbel_jscrh;
@@ -116,25 +145,11 @@ int c_MyApp::p_Menu() {
     if (rows < 1) rows = 1;
     if (rows > 10) rows = 10;
     const float listX = w - 140 - 4 * s + 20;
-    // Each list: its heading, then a score right-aligned in 11 places on
-    // each line (lines are parted by the text's backslash-n escape).
-    const String newLine("\\n"), space(" ");
-    String lines[11];
-    {
-        lines[0] = words::Text(rows == 1 ? words::Tr("Highscore") : words::Fill(words::Tr("Top %d"), {rows}));
-        for (int i = 0; i < rows; ++i) lines[i + 1] = p_rstr(m_Scores[BestIndex(d, i)], 11, space);
-        const String text = Joined(lines, rows + 1, newLine);
-        // Far enough down to clear the controller button in the corner.
-        if (m_CreditsOpen == 0) p_TextFit(listX, 72, text, 0, 0, kScoreListWidth);
-    }
+    // Far enough down to clear the controller button in the corner.
+    if (m_CreditsOpen == 0) p_TextFit(listX, 72, p_ScoreListText(0, d, rows), 0, 0, kScoreListWidth);
     p_SetCol(200, 255, 100, 1);
     p_SetSize(1.5f);
-    {
-        lines[0] = words::Text(rows == 1 ? words::Tr("Last") : words::Fill(words::Tr("Last %d"), {rows}));
-        for (int i = 0; i < rows; ++i) lines[i + 1] = p_rstr(m_Scores[RecentIndex(d, i)], 11, space);
-        const String text = Joined(lines, rows + 1, newLine);
-        if (m_CreditsOpen == 0) p_TextFit(listX, 0.5f * h + 20, text, 0, 0, kScoreListWidth);
-    }
+    if (m_CreditsOpen == 0) p_TextFit(listX, 0.5f * h + 20, p_ScoreListText(1, d, rows), 0, 0, kScoreListWidth);
 
     // Difficulty buttons, the selected one highlighted.
     p_ResetDraw();

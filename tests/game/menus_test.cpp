@@ -2,6 +2,7 @@
 // application through the test driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -286,6 +287,49 @@ TEST(Menu, ControllerButtonSwitchesTheICadeMapping) {
     EXPECT_EQ(Images(d.Records(), 92, 1).size(), 1u);
     ClickAt(d, 360 - 38, 38);
     EXPECT_EQ(bb_Zorbel_iCadeControls, 0);
+}
+
+// The lists' text is made once and kept while nothing it shows changes:
+// a new score, another difficulty or another language shows at
+// the next update.
+TEST(Menu, ScoreListsFollowTheScoresTheDifficultyAndTheLanguage) {
+    int scores[60] = {0};
+    for (int i = 0; i < 10; ++i) {
+        scores[i] = 610 - i;       // best of difficulty 1
+        scores[10 + i] = 910 - i;  // best of difficulty 2
+        scores[40 + i] = 810 - i;  // last of difficulty 2
+    }
+    GameDriver::Options options;
+    options.stateText = StateWith(scores, 1);
+    GameDriver d(options);
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    const int font = app->m_FontImg;
+    auto shows = [&](const std::string& text) { return HasText(d.Records(), font, text); };
+    ASSERT_TRUE(shows("910") && shows("810") && shows("Top 10") && shows("Last 10"));
+
+    app->m_Scores[10] = 977;
+    app->m_Scores[49] = 4321;
+    d.Frame();
+    EXPECT_TRUE(shows("977"));
+    EXPECT_FALSE(shows("910"));
+    EXPECT_TRUE(shows("4321"));
+    EXPECT_FALSE(shows("801"));
+
+    d.Tap(kUp);
+    ASSERT_EQ(app->m_Difficulty, 1);
+    EXPECT_TRUE(shows("610"));
+    EXPECT_FALSE(shows("977"));
+
+    // The translations beside the working folder's data, as in the build
+    // folder.
+    std::filesystem::create_directory_symlink(ZORBEL_LOCALE_DIR, d.WorkDir() + "/locale");
+    app->p_ChooseLanguage("de");
+    d.Frame();
+    EXPECT_TRUE(shows("Letzte 10"));
+    app->p_ChooseLanguage("en");
+    d.Frame();
+    EXPECT_TRUE(shows("Last 10"));
 }
 
 TEST(Menu, WhileCreditsAreOpenOnlyTheSoundButtonActs) {
