@@ -39,6 +39,11 @@
 //    first sound the game plays, which follows the player's first gesture) and closes every device it opened at exit; the backend
 //    links the platform's OpenAL and ends the process through exit, so the
 //    device is closed;
+//  * showing a frame: SwapBuffers, or, where the window can
+//    (CanPresentPart), PresentPart, which shows a rectangle of the buffer
+//    and leaves the buffer holding the frame, so the next may redraw only
+//    what changes (GLX_MESA_copy_sub_buffer on the desktop; the browser
+//    cannot and swaps);
 //  * the process entry bb_host_main: the command line, the window, then
 //    bb_std_main (which calls the program's bbInit and bbMain) and the loop.
 //
