@@ -35,6 +35,25 @@ void OpenByLogo(GameDriver& d) {
     d.Frame();
 }
 
+// Opens the box by its logo and lets it slide all the way in.
+void OpenAndSettle(GameDriver& d) {
+    OpenByLogo(d);
+    d.MouseUp(10, 10);
+    d.Frame(35);
+    ASSERT_EQ(d.App()->m_CreditsSlide, 30);
+}
+
+// The window's back buffer as RGB rows from the bottom.
+std::vector<unsigned char> BackBuffer() {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(BBDesktopHost::GlfwWindow(), &w, &h);
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
 // Rectangles of a given size.
 int CountRects(const std::vector<DrawRecord>& recs, float w, float h) {
     int n = 0;
@@ -94,24 +113,12 @@ TEST(Credits, FramesStartedFromTheKeptPictureAreTheFramesDrawnInFull) {
     GameDriver d;
     ToMenu(d);
     c_MyApp* app = d.App();
-    OpenByLogo(d);
-    d.MouseUp(10, 10);
-    d.Frame(35);
-    ASSERT_EQ(app->m_CreditsSlide, 30);
+    ASSERT_NO_FATAL_FAILURE(OpenAndSettle(d));
     ASSERT_TRUE(app->m_Kept.valid) << "an open box keeps the picture under its lines";
     EXPECT_GT(app->m_Kept.drawCount, app->m_DrawCount / 2);
     EXPECT_LT(app->m_Kept.drawCount, app->m_DrawCount);
     ASSERT_NE(bb_graphics_device->keptScreen, nullptr);
 
-    auto window = [] {
-        int w = 0, h = 0;
-        glfwGetFramebufferSize(BBDesktopHost::GlfwWindow(), &w, &h);
-        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        return px;
-    };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         d.Update();
@@ -119,12 +126,12 @@ TEST(Credits, FramesStartedFromTheKeptPictureAreTheFramesDrawnInFull) {
         d.Render();
         ASSERT_TRUE(app->m_Kept.valid);
         ASSERT_EQ(app->m_Kept.drawCount, keptFloats) << "the frame started from the kept picture";
-        const std::vector<unsigned char> started = window();
+        const std::vector<unsigned char> started = BackBuffer();
         // The same list drawn in full: nothing kept, nothing on screen known.
         app->m_Kept.valid = false;
         d.ForgetShownFrame();
         d.Render();
-        const std::vector<unsigned char> whole = window();
+        const std::vector<unsigned char> whole = BackBuffer();
         app->m_Kept.valid = true;
         EXPECT_TRUE(started == whole) << "a frame started from the kept picture differs from the whole frame";
     }
@@ -146,10 +153,7 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
     GameDriver d;
     ToMenu(d);
     c_MyApp* app = d.App();
-    OpenByLogo(d);
-    d.MouseUp(10, 10);
-    d.Frame(35);
-    ASSERT_EQ(app->m_CreditsSlide, 30);
+    ASSERT_NO_FATAL_FAILURE(OpenAndSettle(d));
     // The badges' update rate settling from 70: while it counts down, every
     // frame differs at the badge, and the picture is kept before it.
     app->m_UpdateFpsAvg = 70;
@@ -160,13 +164,6 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
 
     int w = 0, h = 0;
     glfwGetFramebufferSize(BBDesktopHost::GlfwWindow(), &w, &h);
-    auto window = [&] {
-        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        return px;
-    };
     // 60 frames: the lines move 18 virtual pixels and a new line comes in.
     std::vector<std::vector<float>> lists;
     std::vector<std::vector<unsigned char>> pictures;
@@ -180,7 +177,7 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
             EXPECT_LE(g->part[2] * g->part[3], w * h / 5) << "frame " << i << ": a part around the lines only";
         }
         lists.emplace_back(app->m_DrawList.Data(), app->m_DrawList.Data() + app->m_DrawCount);
-        pictures.push_back(window());
+        pictures.push_back(BackBuffer());
     }
     EXPECT_GT(app->m_CreditLine, firstLine);
     EXPECT_GE(parts, 55) << "frames redrawn in part";
@@ -197,7 +194,7 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
         d.Render();
         EXPECT_TRUE(bb_graphics_device->presentPart && bb_graphics_device->BackHoldsFrame());
         lists.push_back(*list);
-        pictures.push_back(window());
+        pictures.push_back(BackBuffer());
     }
 
     for (size_t i = 0; i < lists.size(); ++i) {
@@ -207,7 +204,7 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
         std::copy(lists[i].begin(), lists[i].end(), app->m_DrawList.Data());
         app->m_DrawCount = static_cast<int>(lists[i].size());
         d.Render();
-        EXPECT_TRUE(window() == pictures[i]) << "a frame redrawn in part differs from the frame drawn in full";
+        EXPECT_TRUE(BackBuffer() == pictures[i]) << "a frame redrawn in part differs from the frame drawn in full";
     }
 }
 

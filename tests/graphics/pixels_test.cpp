@@ -58,6 +58,24 @@ class Pixels : public ::testing::Test {
     return RGB{p[0], p[1], p[2]};
   }
 
+  // The whole back buffer (RGBA rows from the bottom), after drawing what is
+  // pending.
+  std::vector<unsigned char> Window() {
+    g->Flush();
+    std::vector<unsigned char> px(size_t(g->Width()) * g->Height() * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, g->Width(), g->Height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  }
+
+  // Pixels whose colour differs between two pictures of the window.
+  static size_t Differ(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i += 4) n += std::memcmp(&a[i], &b[i], 3) != 0;
+    return n;
+  }
+
   gxtkSurface* Surface(const std::vector<unsigned char>& rgba, int w, int h) {
     unsigned char* px = static_cast<unsigned char*>(std::malloc(rgba.size()));
     std::memcpy(px, rgba.data(), rgba.size());
@@ -105,19 +123,6 @@ TEST_F(Pixels, AFrameRedrawnInPartIsTheFrameDrawnInFull) {
     g->SetAlpha(1);
     g->DrawSurface(s, 60, 40.0f + 3 * step);
   };
-  auto all = [&] {
-    g->Flush();
-    std::vector<unsigned char> px(size_t(g->Width()) * g->Height() * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, g->Width(), g->Height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-  };
-  auto differ = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); i += 4) n += std::memcmp(&a[i], &b[i], 3) != 0;
-    return n;
-  };
   auto next = [&] {
     g->EndRender();
     ASSERT_EQ(g->BeginRender(), 1);
@@ -135,13 +140,13 @@ TEST_F(Pixels, AFrameRedrawnInPartIsTheFrameDrawnInFull) {
     g->SetColor(255, 0, 0);
     g->DrawRect(0, 0, 30, 30);  // outside the part: not drawn
     g->SetColor(255, 255, 255);
-    const std::vector<unsigned char> part = all();
+    const std::vector<unsigned char> part = Window();
     next();
     EXPECT_TRUE(g->BackHoldsFrame());
     g->Cls(0, 0, 0);
     beginning();
     moving(step);
-    EXPECT_EQ(differ(part, all()), 0u) << "pixels that differ from the frame drawn in full";
+    EXPECT_EQ(Differ(part, Window()), 0u) << "pixels that differ from the frame drawn in full";
     // The back buffer held the frame drawn in part: draw it again in part.
     g->Cls(200, 0, 200);
     ASSERT_TRUE(g->DrawKeptScreen());
@@ -298,14 +303,6 @@ TEST_F(Pixels, AFrameStartedFromTheKeptScreenIsTheFrameDrawnInFull) {
     g->SetColor(255, 255, 255);
     g->DrawSurface2(s, 120.0f, 90.0f + step, 10, 5, 30, 20);
   };
-  auto all = [&] {
-    g->Flush();
-    std::vector<unsigned char> px(size_t(g->Width()) * g->Height() * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, g->Width(), g->Height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-  };
 
   EXPECT_FALSE(g->DrawKeptScreen()) << "nothing is kept yet";
   beginning();
@@ -315,16 +312,12 @@ TEST_F(Pixels, AFrameStartedFromTheKeptScreenIsTheFrameDrawnInFull) {
     g->Cls(0, 0, 0);
     beginning();
     rest(step);
-    const std::vector<unsigned char> whole = all();
+    const std::vector<unsigned char> whole = Window();
     g->Cls(200, 0, 200);  // whatever was there is covered
     ASSERT_TRUE(g->DrawKeptScreen());
     rest(step);
-    const std::vector<unsigned char> started = all();
-    size_t differ = 0;
-    for (size_t i = 0; i < whole.size(); i += 4) {
-      if (std::memcmp(&whole[i], &started[i], 3) != 0) ++differ;
-    }
-    EXPECT_EQ(differ, 0u) << "pixels that differ from the frame drawn in full";
+    const std::vector<unsigned char> started = Window();
+    EXPECT_EQ(Differ(whole, started), 0u) << "pixels that differ from the frame drawn in full";
   }
   // A copy of another size is not drawn; a forgotten one is gone.
   g->width += 1;
