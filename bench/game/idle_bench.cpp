@@ -8,7 +8,7 @@
 // The share is the time the process's threads ran / wall time over the
 // measuring span, from each thread's /proc/<pid>/task/<tid>/schedstat
 // (nanoseconds), after the screen has settled. The span is 10 s, or
-// 2 s in a smoke run (bench/smoke.h). ZORBEL_BENCH_EXE=<path> measures another
+// 0.5 s in a smoke run (bench/smoke.h). ZORBEL_BENCH_EXE=<path> measures another
 // build of zorbel instead. Run through scripts/with-xvfb.sh.
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ std::string Exe() {
     return e && *e ? e : ZORBEL_EXE;
 }
 
-double Span() { return zorbel_bench::Smoke() ? 2.0 : 10.0; }
+double Span() { return zorbel_bench::Smoke() ? 0.5 : 10.0; }
 
 // Seconds a process's threads have run on a processor, from each thread's
 // scheduler statistics (nanoseconds, where /proc/<pid>/stat counts 10 ms
