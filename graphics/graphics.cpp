@@ -375,9 +375,9 @@ bool gxtkGraphics::DrawKeptScreenPart(int x, int y, int w, int h) {
   // Whole pixels of the window only.
   const int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
   const int x1 = x + w > width ? width : x + w, y1 = y + h > height ? height : y + h;
-  if (x1 <= x0 || y1 <= y0 || !keptScreen || keptScreen->width != width || keptScreen->height != height) return false;
+  if (x1 <= x0 || y1 <= y0) return false;
   SetScissor(x0, y0, x1 - x0, y1 - y0);
-  if (!DrawKeptScreen()) {
+  if (!DrawKeptScreen()) {  // no copy of this window's size
     SetScissor(0, 0, width, height);
     return false;
   }
