@@ -120,7 +120,8 @@ int c_MyApp::p_Loader() {
     switch (m_LoadStep) {
     case 1: p_LoadImg(97, String("common/icons"), 32, 32, 16, 1); break;
     case 2: p_LoadImg(95, String("common/Buttons"), 64, 64, 19, 1); break;
-    case 3: p_LoadImg(94, String("common/dpad"), 32, 32, 16, 1); break;
+    // No screen draws the direction pad: read only if one ever does.
+    case 3: p_LoadImgWhenDrawn(94, String("common/dpad"), 32, 32, 16, 1); break;
     case 4: p_LoadImg(92, String("common/icade"), 64, 64, 2, 1); break;
     // The test card is drawn only in the credits: it is read when they first
     // open, not kept from the start (1 MiB of texture at art scale 2, 4 MiB

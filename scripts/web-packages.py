@@ -27,7 +27,7 @@ import sys
 # it reads only when first drawn (p_LoadImgWhenDrawn); names without the
 # scale suffix.
 FIRST = ('NembLogo', 'editundo')
-LATER = ('BadgesA', 'Testcard_Circle')
+LATER = ('BadgesA', 'Testcard_Circle', 'dpad')
 
 
 # The art scale of the file at `rel` (relative to the data folder), among the

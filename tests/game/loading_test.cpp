@@ -23,6 +23,9 @@ const ImageSlot kImages[] = {
 };
 const int kSounds[] = {1, 95, 98, 99, 2, 3, 4, 5};
 
+// The badges, the test card and the direction pad, read when first drawn.
+bool ReadWhenDrawn(int slot) { return slot == 80 || slot == 91 || slot == 94; }
+
 }  // namespace
 
 TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
@@ -44,13 +47,14 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     EXPECT_EQ(app->m_LoadStep, 0);
     EXPECT_EQ(app->m_ArtScale, 2);
     EXPECT_EQ(app->m_ArtInvScale, 0.5f);
-    // The badge sheet, which no screen shows, and the test card, which only
-    // the credits show, are read only when drawn.
+    // The badge sheet and the direction pad, which no screen shows, and the
+    // test card, which only the credits show, are read only when drawn.
     EXPECT_EQ(app->m_Img[80], nullptr);
     EXPECT_EQ(app->m_Img[91], nullptr);
+    EXPECT_EQ(app->m_Img[94], nullptr);
     for (const ImageSlot& s : kImages) {
         SCOPED_TRACE(s.slot);
-        if (s.slot == 80 || s.slot == 91) app->p_DrawImg(s.slot, 0, 0, 0);
+        if (ReadWhenDrawn(s.slot)) app->p_DrawImg(s.slot, 0, 0, 0);
         c_Image* img = app->m_Img[s.slot];
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(app->m_ImgInfo[3 * s.slot], 2 * s.frameW);
@@ -128,7 +132,7 @@ TEST(Loading, SheetsAlreadyInTheirSlotsAreNotReadAgain) {
     EXPECT_EQ(app->m_Img[93], logo) << "step 5 read the logo again";
     EXPECT_EQ(app->m_Img[90], font) << "step 6 read the font again";
 
-    app->p_DrawImg(80, 0, 0, 0);  // a sheet read when first drawn
+    for (int slot : {80, 94}) app->p_DrawImg(slot, 0, 0, 0);  // sheets read when drawn
     std::vector<c_Image*> before;
     for (const ImageSlot& s : kImages) before.push_back(app->m_Img[s.slot]);
     const int loads = app->m_ImgLoads;
@@ -148,7 +152,7 @@ TEST(Loading, SheetsAlreadyInTheirSlotsAreNotReadAgain) {
     d.FinishLoading();
     for (const ImageSlot& s : kImages) {
         SCOPED_TRACE(s.slot);
-        if (s.slot == 80 || s.slot == 91) app->p_DrawImg(s.slot, 0, 0, 0);
+        if (ReadWhenDrawn(s.slot)) app->p_DrawImg(s.slot, 0, 0, 0);
         ASSERT_NE(app->m_Img[s.slot], nullptr);
         EXPECT_EQ(app->m_Img[s.slot]->m_width, 4 * s.frameW) << "read at the new scale";
     }
@@ -160,7 +164,8 @@ TEST(Loading, SheetsReadWhenFirstDrawnAreReadOnceAndAgainAfterAReload) {
     struct Sheet {
         int slot, width2, width4, frames;  // width at art scales 2 and 4
     };
-    const Sheet sheets[] = {{80, 128, 256, 64}, {91, 512, 1024, 1}};  // badges, test card
+    // Badges, test card, direction pad.
+    const Sheet sheets[] = {{80, 128, 256, 64}, {91, 512, 1024, 1}, {94, 64, 128, 16}};
     GameDriver d;
     d.StartAndLoad();
     c_MyApp* app = d.App();
