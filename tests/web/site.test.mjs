@@ -123,13 +123,34 @@ test('the loader\'s art that cannot be fetched is named instead of waited for', 
 
 test('a second visit starts from the page\'s own copy with the server gone', { timeout: 180000 }, async () => {
   const server = await startServer();
-  const { page } = await openGame(shared.chromium.browser, server.url, portraitView);
+  const context = await shared.chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  // The game's update count when the page registers its service worker
+  // (-1: before the program runs).
+  await page.evaluateOnNewDocument(() => {
+    const container = navigator.serviceWorker;
+    const register = container.register.bind(container);
+    container.register = (...args) => {
+      try {
+        window.registeredAt = Module._zorbel_updates();
+      } catch (e) {
+        window.registeredAt = -1;
+      }
+      return register(...args);
+    };
+  });
+  await page.setViewport(portraitView);
+  await page.goto(server.url, { waitUntil: 'load' });
   try {
     await untilMenu(page, showsMenu);
     assert.ok(await waitFor(60, () => page.evaluate(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       return !!registration && !!registration.active && registration.active.state === 'activated';
     })), 'no service worker took over');
+    // Its install downloads the shell again: not while the game starts (the
+    // loader's 26 updates and the menu's 32-update slide-in).
+    const at = await page.evaluate(() => window.registeredAt);
+    assert.ok(at >= 58, `the service worker was registered at update ${at}, before the menu was fully shown`);
     for (const name of ['data-2.data', 'data-loading-2.data']) {
       assert.ok(await waitFor(60, () => page.evaluate(async (n) => !!(await caches.match(n)), name)),
         `${name} of the first visit was not kept`);

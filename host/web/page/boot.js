@@ -88,6 +88,10 @@
   var canvas = document.getElementById('canvas');
   var packages = {};  // package name -> 'loading' or 'ready'
   var started = false;
+  // Frames shown since the loader's art came, and how many make the start
+  // over (keepOffline).
+  var framesWithArt = 0;
+  var kStartFrames = 120;
 
   function notDownloaded(name) {
     fail(_('Zorbel could not be downloaded (%s). Please reload the page.').replace('%s', name));
@@ -159,7 +163,10 @@
     // reads at the canvas's scale is on its way.
     zorbelArtArriving: function () {
       var name = 'loading-' + artScaleFor(canvas.width, canvas.height);
-      if (packages[name] === 'ready') return 0;
+      if (packages[name] === 'ready') {
+        if (++framesWithArt === kStartFrames) keepOffline();
+        return 0;
+      }
       fetchPackage(name);
       return 1;
     },
@@ -208,7 +215,12 @@
 
   // The worker keeps what passes through it. On the first visit the data
   // came before it took over: fetched once more through it, it is kept too.
-  if ('serviceWorker' in navigator) {
+  // It is registered once the start is over (the loader's art in, and two
+  // seconds of frames since, when the menu is up): its install downloads the
+  // page's shell once more and prepares the program for its cache, work that
+  // held the start back when it ran beside it.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
     var sw = navigator.serviceWorker;
     var keepData = function () {
       for (var name in packages) {
