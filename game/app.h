@@ -285,6 +285,8 @@ public:
     // Like p_LoadImg, but the file is read only when the slot is first drawn
     // (p_DrawImg): for art that few or no screens show.
     int p_LoadImgWhenDrawn(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags); // assets.cpp
+    // The game font, in slot 90 (m_FontImg); nothing when already there.
+    void p_LoadGameFont();                                                     // assets.cpp
     virtual int p_LoadFont(int slot, String name, int advance, int lineHeight);   // assets.cpp
     virtual int p_Reload();                                                     // assets.cpp
     virtual int p_Load();                                                       // savedata.cpp

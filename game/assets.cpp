@@ -103,17 +103,24 @@ int c_MyApp::p_Reload() {
     m_ClsB = 0.0f;
     m_ClsA = 1.0f;
     p_ChooseArtScale();
+    // The loading screen draws the logo and no text: the font is read by the
+    // loader (step 6), or while the loader waits for its art, so the first
+    // frame does not wait for it.
     p_LoadImg(93, String("common/NembLogo"), 256, 256, 1, 1);
-    p_LoadFont(90, String("fonts/editundo"), 7, 10);
+    m_FontImg = 90;
     m_LoadStep = 1;
     return 0;
 }
 
+void c_MyApp::p_LoadGameFont() { p_LoadFont(90, String("fonts/editundo"), 7, 10); }
+
 int c_MyApp::p_Loader() {
     p_ChooseArtScale();
     // While the art is still on its way the step waits; the loading screen
-    // goes on turning.
+    // goes on turning, and the font, which came with the loading screen's
+    // art, is read meanwhile.
     if (bb_app_ArtArriving()) {
+        p_LoadGameFont();
         p_WaitStart(1);
         return 0;
     }
@@ -130,7 +137,7 @@ int c_MyApp::p_Loader() {
         p_LoadImg(93, String("common/NembLogo"), 256, 256, 1, 1);
         p_LoadImgWhenDrawn(91, String("common/Testcard_Circle"), 256, 256, 1, 1);
         break;
-    case 6: p_LoadFont(90, String("fonts/editundo"), 7, 10); break;
+    case 6: p_LoadGameFont(); break;
     case 7: p_LoadSFX(1); break;
     case 8: p_LoadSFX(95); break;
     case 9: p_LoadSFX(98); break;

@@ -32,16 +32,18 @@ TEST(Loading, TwentyFiveUpdatesFillEverySlot) {
     GameDriver d;
     d.Start();
     c_MyApp* app = d.App();
-    // Creation loads the logo and the font at once and starts the loader.
+    // Creation loads the loading screen's logo at once and starts the
+    // loader; the font (the loading screen draws no text) is read at step 6.
     EXPECT_EQ(app->m_LoadStep, 1);
     EXPECT_NE(app->m_Img[93], nullptr);
-    EXPECT_NE(app->m_Img[90], nullptr);
+    EXPECT_EQ(app->m_Img[90], nullptr);
     EXPECT_EQ(app->m_FontImg, 90);
     EXPECT_EQ(app->m_ClsA, 1.0f);
     d.Render();
     for (int n = 1; n <= 24; ++n) {
         d.Frame();
         ASSERT_EQ(app->m_LoadStep, n + 1) << "after update " << n;
+        ASSERT_EQ(app->m_Img[90] != nullptr, n >= 6) << "after update " << n;
     }
     d.Frame();
     EXPECT_EQ(app->m_LoadStep, 0);
@@ -100,6 +102,7 @@ TEST(Loading, TheLoaderWaitsWhileTheArtIsOnItsWay) {
     EXPECT_EQ(app->m_SpinAngle, angle + 40 * 16) << "the loading screen turned at every update";
     EXPECT_EQ(app->m_DrawCount, 25 * 15) << "the loading screen, and nothing else";
     EXPECT_EQ(app->m_Img[97], nullptr) << "the first step's sheet is not read yet";
+    EXPECT_NE(app->m_Img[90], nullptr) << "the font, which came first, is read while the loader waits";
     BBGame::_game->SetArtArriving(false);
     d.Frame(10);
     EXPECT_EQ(app->m_LoadStep, 11);
@@ -115,8 +118,8 @@ TEST(Loading, TheLoaderWaitsWhileTheArtIsOnItsWay) {
     EXPECT_NE(app->m_Img[9], nullptr) << "the last sheet";
 }
 
-// A sheet already in its slot is not read again: the loader's steps that
-// name the logo and the font the start has read keep them, and a window
+// A sheet already in its slot is not read again: the loader's step that
+// names the logo the start has read keeps it, and a window
 // resized within its art scale runs the loader again over the same sheets;
 // another art scale reads every sheet afresh.
 TEST(Loading, SheetsAlreadyInTheirSlotsAreNotReadAgain) {
@@ -124,13 +127,12 @@ TEST(Loading, SheetsAlreadyInTheirSlotsAreNotReadAgain) {
     d.Start();
     c_MyApp* app = d.App();
     c_Image* logo = app->m_Img[93];
-    c_Image* font = app->m_Img[90];
     ASSERT_NE(logo, nullptr);
-    ASSERT_NE(font, nullptr);
     d.Render();
     d.FinishLoading();
     EXPECT_EQ(app->m_Img[93], logo) << "step 5 read the logo again";
-    EXPECT_EQ(app->m_Img[90], font) << "step 6 read the font again";
+    c_Image* font = app->m_Img[90];
+    ASSERT_NE(font, nullptr);
 
     for (int slot : {80, 94}) app->p_DrawImg(slot, 0, 0, 0);  // sheets read when drawn
     std::vector<c_Image*> before;
