@@ -23,9 +23,9 @@ import shutil
 import sys
 
 
-# Images the game reads as it starts (game/assets.cpp, p_Reload), and those
-# it reads only when first drawn (p_LoadImgWhenDrawn); names without the
-# scale suffix.
+# Images the game reads as it starts (game/assets.cpp: the logo in p_Reload,
+# the font while the loader waits for the rest), and those it reads only when
+# first drawn (p_LoadImgWhenDrawn); names without the scale suffix.
 FIRST = ('NembLogo', 'editundo')
 LATER = ('BadgesA', 'Testcard_Circle', 'dpad')
 

@@ -246,8 +246,8 @@ bool CreateContext() {
     attrs.antialias = EM_FALSE;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
-    // The renderer needs no WebGL extension, and turning every one the
-    // browser offers on (forty-odd calls) held the start 150-190 ms.
+    // The renderer needs no WebGL extension: turning on every one the
+    // browser offers (forty-odd calls) is work the start can do without.
     attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
     if (ctx <= 0) return false;
