@@ -216,8 +216,9 @@ public:
     int p_KeepPoint(int end) const;
     // The window pixels that the records from float `from` to `to` of the
     // display list draw in, as whole pixels with one to spare all round
-    // (left, top, right, bottom edges; empty when they draw nothing); false
-    // when a record's extent is not a finite number.
+    // (left, top, right, bottom edges; empty when they draw nothing; a
+    // record at alpha 0 draws nothing); false when a record's extent is not
+    // a finite number.
     bool p_RecordsBox(int from, int to, int* box) const;
 
     // The title menu's two score lists as text (menus.cpp: 0 best, 1 last),

@@ -102,6 +102,10 @@ bool c_MyApp::p_RecordsBox(int from, int to, int* box) const {
     bool any = false;
     for (int n = from; n <= to - kRecordFloats; n += kRecordFloats) {
         const float* e = list + n;
+        // Drawn at alpha 0 (the credits' lines fading at either end), a
+        // record leaves every pixel as it was: its colour is all zeros
+        // whatever the blend.
+        if (e[7] == 0.0f && std::isfinite(e[10]) && std::isfinite(e[11]) && std::isfinite(e[12])) continue;
         float r[4];
         if (e[0] == kRecordRect) {
             const float x = e[1] * sx, y = e[2] * sy, w = e[4] * sx, h = e[5] * sy;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -205,6 +206,49 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
         app->m_DrawCount = static_cast<int>(lists[i].size());
         d.Render();
         EXPECT_TRUE(BackBuffer() == pictures[i]) << "a frame redrawn in part differs from the frame drawn in full";
+    }
+}
+
+// The box a part is redrawn in leaves out what draws nothing: a record at
+// alpha 0 (the lines fading at either end of the credits) has a colour of
+// all zeros and leaves every pixel as it was, whatever the blend.
+TEST(Credits, RecordsAtAlphaZeroAddNothingToThePart) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    app->m_ScaleX = app->m_ScaleY = 1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Rect {
+        float x, y, w, h, alpha, blend, colour;
+    };
+    struct Case {
+        std::vector<Rect> rects;
+        int box[4];  // left, top, right, bottom: whole pixels, one to spare
+    };
+    const Case cases[] = {
+        {{{10, 10, 20, 20, 1, 0, 255}}, {9, 9, 31, 31}},
+        {{{10, 10, 20, 20, 1, 0, 255}, {100, 100, 20, 20, 0, 0, 255}}, {9, 9, 31, 31}},
+        {{{10, 10, 20, 20, 1, 0, 255}, {100, 100, 20, 20, 0, 3, 255}}, {9, 9, 31, 31}},  // additive
+        {{{10, 10, 20, 20, 1, 0, 255}, {100, 100, 20, 20, 0.01f, 0, 255}}, {9, 9, 121, 121}},
+        {{{100, 100, 20, 20, 0, 0, 255}}, {0, 0, 0, 0}},  // nothing drawn: an empty box
+        // A colour that is not a number is not known to come out as zeros.
+        {{{10, 10, 20, 20, 1, 0, 255}, {100, 100, 20, 20, 0, 0, nan}}, {9, 9, 121, 121}},
+    };
+    for (const Case& c : cases) {
+        int n = 0;
+        for (const Rect& r : c.rects) {
+            float* e = app->m_DrawList.Data() + n;
+            std::fill(e, e + c_MyApp::kRecordFloats, 0.0f);
+            e[0] = kRecordRect;
+            e[1] = r.x, e[2] = r.y, e[4] = r.w, e[5] = r.h;
+            e[7] = r.alpha;
+            e[10] = e[11] = e[12] = r.colour;
+            e[13] = r.blend;
+            n += c_MyApp::kRecordFloats;
+        }
+        int box[4] = {-1, -1, -1, -1};
+        ASSERT_TRUE(app->p_RecordsBox(0, n, box));
+        EXPECT_EQ(std::vector<int>(box, box + 4), std::vector<int>(c.box, c.box + 4)) << &c - cases;
     }
 }
 
