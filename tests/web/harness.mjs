@@ -90,9 +90,12 @@ export async function launchBrowser() {
 // Each page gets a browser context of its own, so its storage starts empty
 // (close it with page.browserContext().close()), unless `context` names
 // the one to open it in (another tab of the same browser window).
-export async function openGame(browser, url, view, context = null) {
+// `prepare(page)`, when given, runs before the page navigates (scripts to
+// run in it first, requests to intercept).
+export async function openGame(browser, url, view, context = null, prepare = null) {
   context = context || await browser.createBrowserContext();
   const page = await context.newPage();
+  if (prepare) await prepare(page);
   const log = { messages: [], errors: [] };
   page.on('console', (m) => log.messages.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => log.errors.push(String(e)));

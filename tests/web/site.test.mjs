@@ -68,16 +68,14 @@ test('the first frame waits only for the data of its own art scale; a larger can
 // worker is left out so that the page sees every request). Returns the page;
 // the caller closes its context.
 async function openWithLoaderArt(handle) {
-  const context = await shared.chromium.browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setBypassServiceWorker(true);
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().endsWith('/data-loading-2.data')) handle(request);
-    else request.continue();
+  const { page } = await openGame(shared.chromium.browser, shared.server.url, portraitView, null, async (p) => {
+    await p.setBypassServiceWorker(true);
+    await p.setRequestInterception(true);
+    p.on('request', (request) => {
+      if (request.url().endsWith('/data-loading-2.data')) handle(request);
+      else request.continue();
+    });
   });
-  await page.setViewport(portraitView);
-  await page.goto(shared.server.url, { waitUntil: 'load' });
   return page;
 }
 
@@ -123,24 +121,21 @@ test('the loader\'s art that cannot be fetched is named instead of waited for', 
 
 test('a second visit starts from the page\'s own copy with the server gone', { timeout: 180000 }, async () => {
   const server = await startServer();
-  const context = await shared.chromium.browser.createBrowserContext();
-  const page = await context.newPage();
   // The game's update count when the page registers its service worker
   // (-1: before the program runs).
-  await page.evaluateOnNewDocument(() => {
-    const container = navigator.serviceWorker;
-    const register = container.register.bind(container);
-    container.register = (...args) => {
-      try {
-        window.registeredAt = Module._zorbel_updates();
-      } catch (e) {
-        window.registeredAt = -1;
-      }
-      return register(...args);
-    };
-  });
-  await page.setViewport(portraitView);
-  await page.goto(server.url, { waitUntil: 'load' });
+  const { page } = await openGame(shared.chromium.browser, server.url, portraitView, null,
+    (p) => p.evaluateOnNewDocument(() => {
+      const container = navigator.serviceWorker;
+      const register = container.register.bind(container);
+      container.register = (...args) => {
+        try {
+          window.registeredAt = Module._zorbel_updates();
+        } catch (e) {
+          window.registeredAt = -1;
+        }
+        return register(...args);
+      };
+    }));
   try {
     await untilMenu(page, showsMenu);
     assert.ok(await waitFor(60, () => page.evaluate(async () => {
