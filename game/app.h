@@ -286,7 +286,9 @@ public:
     // Like p_LoadImg, but the file is read only when the slot is first drawn
     // (p_DrawImg): for art that few or no screens show.
     int p_LoadImgWhenDrawn(int slot, String name, int frameWidth, int frameHeight, int frameCount, int flags); // assets.cpp
-    // The game font, in slot 90 (m_FontImg); nothing when already there.
+    // The game font's slot (m_FontImg from creation on), and the font read
+    // into it; nothing when already there.
+    static const int kFontSlot = 90;
     void p_LoadGameFont();                                                     // assets.cpp
     virtual int p_LoadFont(int slot, String name, int advance, int lineHeight);   // assets.cpp
     virtual int p_Reload();                                                     // assets.cpp

@@ -107,12 +107,12 @@ int c_MyApp::p_Reload() {
     // loader (step 6), or while the loader waits for its art, so the first
     // frame does not wait for it.
     p_LoadImg(93, String("common/NembLogo"), 256, 256, 1, 1);
-    m_FontImg = 90;
+    m_FontImg = kFontSlot;
     m_LoadStep = 1;
     return 0;
 }
 
-void c_MyApp::p_LoadGameFont() { p_LoadFont(90, String("fonts/editundo"), 7, 10); }
+void c_MyApp::p_LoadGameFont() { p_LoadFont(kFontSlot, String("fonts/editundo"), 7, 10); }
 
 int c_MyApp::p_Loader() {
     p_ChooseArtScale();
