@@ -33,9 +33,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # The sanitizer build keeps its assertions (Debug) and its product code is
 # optimised a little (-O1, as the sanitizers' own documentation advises; the
 # tests' own code is never optimised, tests/CMakeLists.txt): at -O0 its
-# in-process game tests took half as long again.
+# in-process game tests took half as long again. Its debugging information
+# is the line tables (-g1), all a sanitizer's report needs to name the file,
+# line and inlined function of every frame; the full information made the
+# build a fifth longer (188 against 225 s on two cores).
 cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZORBEL_WERROR=ON \
-  "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1" >/dev/null
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" >/dev/null
 cmake --build build-asan -j "$jobs"
 
 failed=()
