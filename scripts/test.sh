@@ -101,13 +101,13 @@ fi
 # The browser tests start once the plain build's tests are done (the
 # sanitizer build's last, short tests may still run): beside the long
 # real-program runs they slowed them enough that a twelve-row daily played by
-# keys missed its time limit. Two test files run at a time (each its own
-# browser): they mostly wait for frames.
+# keys missed its time limit. Two test files run at a time, longest first
+# (tests/web/run.mjs).
 wait "$pid_build" || failed+=("tests in build")
 echo "plain build's tests and the web build: $(( $(date +%s) - start )) s"
 web_start=$(date +%s)
 if [ "$web_built" = 1 ]; then
-  (cd tests/web && sealed node --test --test-concurrency=2) >"$logs/browser" 2>&1 &
+  (cd tests/web && sealed node run.mjs) >"$logs/browser" 2>&1 &
   pid_browser=$!
 fi
 wait "$pid_build_asan" || failed+=("tests in build-asan")
