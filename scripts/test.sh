@@ -74,7 +74,9 @@ start=$(date +%s)
 # The sanitizer build leaves out the longest runs of the real program
 # (installing and packaging it, two whole games won by keys, a game undone by
 # clicks and keys, a daily lost over twelve rows, the help page in three
-# languages over six starts), the check of every screen in every language at
+# languages over six starts, letter keys under three keyboard layouts with
+# the settings kept over a restart: 48 s there, whose key translation and
+# saving the in-process tests and the kept-game runs cover), the check of every screen in every language at
 # every window shape (about 90 s of a core there), and the checks of the
 # generated art that decode and compare whole sheets (the generator's
 # run-twice check, every sheet at every scale, every piece of clothing:
@@ -82,7 +84,7 @@ start=$(date +%s)
 # generator all the same): the plain build runs them, and the code they
 # reach runs under the sanitizers in the other real-program tests, the
 # in-process tests and the sanitizer build's own data generation.
-skip_in_asan='^(Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.|Generator\.RepeatsItsOutput|AssetTable/SheetSizes\.|Layers/Wardrobe\.)'
+skip_in_asan='^(zorbel_game_host_e2e$|Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.|Generator\.RepeatsItsOutput|AssetTable/SheetSizes\.|Layers/Wardrobe\.)'
 for dir in build build-asan; do
   skip=()
   [ "$dir" = build-asan ] && skip=(-E "$skip_in_asan")
