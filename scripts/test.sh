@@ -76,14 +76,14 @@ start=$(date +%s)
 # clicks and keys, a daily lost over twelve rows, the help page in three
 # languages over six starts, letter keys under three keyboard layouts with
 # the settings kept over a restart: 48 s there, whose key translation and
-# saving the in-process tests and the kept-game runs cover), the check of every screen in every language at
-# every window shape (about 90 s of a core there), and the checks of the
-# generated art that decode and compare whole sheets (the generator's
-# run-twice check, every sheet at every scale, every piece of clothing:
-# about 160 s there; the sanitizer build's own data folder is made by its
-# generator all the same): the plain build runs them, and the code they
-# reach runs under the sanitizers in the other real-program tests, the
-# in-process tests and the sanitizer build's own data generation.
+# saving the in-process tests and the kept-game runs cover), the check of
+# every screen in every language at every window shape (about 90 s of a core
+# there), and the checks of the generated art that decode and compare whole
+# sheets (the generator's run-twice check, every sheet at every scale, every
+# piece of clothing: about 160 s there; the sanitizer build's own data folder
+# is made by its generator all the same): the plain build runs them, and the
+# code they reach runs under the sanitizers in the other real-program tests,
+# the in-process tests and the sanitizer build's own data generation.
 skip_in_asan='^(zorbel_game_host_e2e$|Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.|Generator\.RepeatsItsOutput|AssetTable/SheetSizes\.|Layers/Wardrobe\.)'
 for dir in build build-asan; do
   skip=()
@@ -101,7 +101,7 @@ else
   failed+=("web build")
 fi
 # The browser tests start once the plain build's tests are done (the
-# sanitizer build's last, short tests may still run): beside the long
+# sanitizer build's may still run): beside the long
 # real-program runs they slowed them enough that a twelve-row daily played by
 # keys missed its time limit. Two test files run at a time, longest first
 # (tests/web/run.mjs).
