@@ -36,7 +36,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # in-process game tests took half as long again. Its debugging information
 # is the line tables (-g1), all a sanitizer's report needs to name the file,
 # line and inlined function of every frame; the full information made the
-# build a fifth longer (188 against 225 s on two cores).
+# build a fifth longer (188 against 225 s on two cores, built alone).
 cmake -S . -B build-asan -DZORBEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZORBEL_WERROR=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" >/dev/null
 cmake --build build-asan -j "$jobs"
@@ -74,16 +74,17 @@ start=$(date +%s)
 # The sanitizer build leaves out the longest runs of the real program
 # (installing and packaging it, two whole games won by keys, a game undone by
 # clicks and keys, a daily lost over twelve rows, the help page in three
-# languages over six starts, letter keys under three keyboard layouts with
-# the settings kept over a restart: 48 s there, whose key translation and
-# saving the in-process tests and the kept-game runs cover), the check of
-# every screen in every language at every window shape (about 90 s of a core
-# there), and the checks of the generated art that decode and compare whole
-# sheets (the generator's run-twice check, every sheet at every scale, every
-# piece of clothing: about 160 s there; the sanitizer build's own data folder
-# is made by its generator all the same): the plain build runs them, and the
-# code they reach runs under the sanitizers in the other real-program tests,
-# the in-process tests and the sanitizer build's own data generation.
+# languages over six starts, letter keys under the French and German keyboard
+# layouts with the settings kept over a restart: 48 s there, whose key
+# translation and saving the in-process tests and the kept-game runs cover),
+# the check of every screen in every language at every window shape (about
+# 90 s of a core there), and the checks of the generated art that decode and
+# compare whole sheets (the generator's run-twice check, every sheet at every
+# scale, every piece of clothing: about 160 s there; the sanitizer build's own
+# data folder is made by its generator all the same): the plain build runs
+# them, and the code they reach runs under the sanitizers in the other
+# real-program tests, the in-process tests and the sanitizer build's own data
+# generation.
 skip_in_asan='^(zorbel_game_host_e2e$|Installed\.|PlayEndToEnd\.|DailyEndToEnd\.LostDaily|LanguageEndToEnd\.|Shapes/LanguagesAtShapes\.|Generator\.RepeatsItsOutput|AssetTable/SheetSizes\.|Layers/Wardrobe\.)'
 for dir in build build-asan; do
   skip=()
