@@ -66,6 +66,15 @@ bool isRed(Rgb c) { return c.r > 200 && c.g < 50 && c.b < 50; }
 bool isGreen(Rgb c) { return c.g > 200 && c.r < 50 && c.b < 50; }
 bool isBlack(Rgb c) { return c.r < 30 && c.g < 30 && c.b < 30; }
 
+// The host and its window, made by the first test of the process and kept
+// until it ends (as the program keeps its one window); each test starts
+// its own game on it.
+BBDesktopHost* ProcessHost() {
+    static BBDesktopHost* host = BBDesktopHost::SetUpWindow();
+    if (host) host->ForgetStart();
+    return host;
+}
+
 TEST(WindowTest, LoadsAndDrawsATurnedScaledImage) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr)
         << "no DISPLAY: run this test through scripts/with-xvfb.sh";
@@ -90,7 +99,7 @@ TEST(WindowTest, LoadsAndDrawsATurnedScaledImage) {
     ASSERT_EQ(chdir(dir.c_str()), 0);
     fwtest::UseWaveAudio();
 
-    BBDesktopHost* host = BBDesktopHost::SetUpWindow();
+    BBDesktopHost* host = ProcessHost();
     ASSERT_NE(host, nullptr);
     fwtest::ResetFramework();
     ProbeApp* app = new ProbeApp();
@@ -256,7 +265,7 @@ TEST(WindowTest, PackedFramesDrawTheSamePixelsAsTheWholeSheet) {
     ASSERT_EQ(chdir(dir.c_str()), 0);
     fwtest::UseWaveAudio();
 
-    BBDesktopHost* host = BBDesktopHost::SetUpWindow();
+    BBDesktopHost* host = ProcessHost();
     ASSERT_NE(host, nullptr);
     fwtest::ResetFramework();
     PackedApp* app = new PackedApp();

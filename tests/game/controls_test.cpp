@@ -408,7 +408,7 @@ TEST(SoundEffects, SlotsBeyondTheTableAreHarmless) {
     EXPECT_EQ(app->m_SfxChan, (chan + 3) % 24);
 }
 
-TEST(NewGame, LoadGameResetsTheGame) {
+TEST(GameReset, LoadGameResetsTheGame) {
     GameDriver d;
     d.StartAndLoad();
     c_MyApp* app = d.App();

@@ -83,7 +83,7 @@ TEST(PauseClicks, ResumeButtonSlidesThePanelOut) {
 
 // Each step plays exactly one effect; its channel is first set to values no
 // effect uses, so only the effect's own rate, volume and pan can be read back.
-TEST(SoundEffects, ChannelTakesRateVolumeAndPan) {
+TEST(EffectChannels, ChannelTakesRateVolumeAndPan) {
     struct Step {
         const char* what;
         int key;        // 0: a click on peg 5 instead

@@ -294,7 +294,7 @@ TEST(Daily, DamagedResultFileIsIgnored) {
 
 // After a game, its game over offers the statistics (a button and S), and
 // the page already counts the game just finished.
-TEST(GameOver, StatisticsOnePressAwayCountTheGameJustFinished) {
+TEST(GameOverStats, StatisticsOnePressAwayCountTheGameJustFinished) {
     Started run(Files{});
     c_MyApp* app = run.app;
     run.d.BeginGame(3);
