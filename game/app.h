@@ -220,6 +220,13 @@ public:
     // record at alpha 0 draws nothing); false when a record's extent is not
     // a finite number.
     bool p_RecordsBox(int from, int to, int* box) const;
+    // The same for the records of any list drawn at this render's scale.
+    bool p_RecordsBox(const float* list, int from, int to, int* box) const;
+    // Where the kept picture's records and this frame's first `kept` floats
+    // differ: the box (as p_RecordsBox gives it) around what both versions
+    // of every differing record draw. False when the two are the same, or
+    // when a differing record's extent is not a finite number.
+    bool p_KeptChangeBox(int kept, int* box) const;
 
     // The title menu's two score lists as text (menus.cpp: 0 best, 1 last),
     // made again only when the difficulty, the rows shown, a score or the

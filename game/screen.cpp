@@ -15,7 +15,12 @@
 // The picture is the framebuffer's own pixels, so a frame drawn from it is
 // the frame drawn from its records, pixel for pixel. The keep point moves
 // later when a frame shares more of its list with the one before (the
-// credits keep their corner badges once their figures settle).
+// credits keep their corner badges once their figures settle). When a few
+// of the kept records change (a badge's figure), the picture is mended
+// rather than dropped: it is drawn, then its records are drawn again over
+// it inside the box of what changed only, and what the window then holds is
+// kept anew at the same point (outside that box no record drew anything
+// different, so the mended picture is the one the new records draw).
 //
 // Where the window can show part of its buffer and keep the rest, a frame
 // drawn from the kept picture redraws and shows only the box around what it
@@ -95,7 +100,34 @@ int c_MyApp::p_KeepPoint(int end) const {
 }
 
 bool c_MyApp::p_RecordsBox(int from, int to, int* box) const {
+    return p_RecordsBox(m_DrawList.Data(), from, to, box);
+}
+
+bool c_MyApp::p_KeptChangeBox(int kept, int* box) const {
     const float* list = m_DrawList.Data();
+    const float* was = m_Kept.records.data();
+    bool any = false;
+    int b[4] = {0, 0, 0, 0};
+    for (int n = 0; n + kRecordFloats <= kept; n += kRecordFloats) {
+        if (std::memcmp(list + n, was + n, sizeof(float) * size_t(kRecordFloats)) == 0) continue;
+        for (const float* version : {list, was}) {
+            int r[4];
+            if (!p_RecordsBox(version, n, n + kRecordFloats, r)) return false;
+            if (r[2] <= r[0] || r[3] <= r[1]) continue;  // draws nothing
+            if (!any) {
+                std::memcpy(b, r, sizeof b);
+                any = true;
+            } else {
+                b[0] = std::min(b[0], r[0]), b[1] = std::min(b[1], r[1]);
+                b[2] = std::max(b[2], r[2]), b[3] = std::max(b[3], r[3]);
+            }
+        }
+    }
+    std::memcpy(box, b, sizeof b);
+    return any;
+}
+
+bool c_MyApp::p_RecordsBox(const float* list, int from, int to, int* box) const {
     const float sx = m_ScaleX, sy = m_ScaleY;
     const int slots = m_Img.Length();
     float b[4] = {0, 0, 0, 0};
@@ -170,10 +202,16 @@ int c_MyApp::p_OnRender() {
     int start = 0;
     int box[4] = {0, 0, 0, 0};
     bool boxed = false;
+    // When a few of the kept picture's records changed (the credits' corner
+    // figures), the picture is mended instead of drawn again: its records are
+    // drawn once more inside the box of the change only, over the picture,
+    // which is then kept anew (patchTo: the floats drawn so).
+    int patchTo = 0;
+    int patch[4] = {0, 0, 0, 0};
     if (m_Kept.valid) {
         const int kept = m_Kept.drawCount;
-        const bool same = p_SameInputs(m_Kept) && kept <= end &&
-                          std::memcmp(list, m_Kept.records.data(), sizeof(float) * size_t(kept)) == 0;
+        const bool inputs = p_SameInputs(m_Kept) && kept <= end;
+        const bool same = inputs && std::memcmp(list, m_Kept.records.data(), sizeof(float) * size_t(kept)) == 0;
         boxed = same && p_RecordsBox(kept, end, box);
         // Only the part that this frame and the one on screen draw over the
         // picture, when it is a small part of the window and the window
@@ -192,12 +230,18 @@ int c_MyApp::p_OnRender() {
         }
         if (same && (part || bb_graphics_DrawKeptScreen())) {
             start = kept;
+        } else if (!same && inputs && kept < end && p_KeptChangeBox(kept, patch) &&
+                   float(patch[2] - patch[0]) * float(patch[3] - patch[1]) <= 0.5f * float(devW) * float(devH) &&
+                   bb_graphics_DrawKeptScreen()) {
+            patchTo = kept;
+            bb_graphics_SetScissor(float(patch[0]), float(patch[1]), float(patch[2] - patch[0]),
+                                   float(patch[3] - patch[1]));
         } else {
             m_Kept.valid = false;
             bb_graphics_ForgetScreen();
         }
     }
-    if (start == 0) {
+    if (start == 0 && patchTo == 0) {
         bb_graphics_SetColor(m_ClsR, m_ClsG, m_ClsB);
         bb_graphics_SetAlpha(m_ClsA);
         bb_graphics_DrawRect(-1.0f, -1.0f, (float)(devW + 2), (float)(devH + 2));
@@ -235,7 +279,9 @@ int c_MyApp::p_OnRender() {
     const float sx = m_ScaleX;
     const float sy = m_ScaleY;
     int keepAt = -1;
-    if (!m_Kept.valid) {
+    if (patchTo > 0) {
+        keepAt = patchTo;
+    } else if (!m_Kept.valid) {
         keepAt = p_KeepPoint(end);
     } else if (start > 0) {
         const int later = p_KeepPoint(end);
@@ -244,9 +290,16 @@ int c_MyApp::p_OnRender() {
     bool keptNow = false;
     const int slots = m_Img.Length();
     for (int n = start; n <= end - kRecordFloats; n += kRecordFloats) {
-        if (n == keepAt && bb_graphics_KeepScreen()) {
-            p_RememberFrame(m_Kept, keepAt, keepAt);
-            keptNow = true;
+        if (n == patchTo && patchTo > 0) bb_graphics_SetScissor(0, 0, float(devW), float(devH));
+        if (n == keepAt) {
+            if (bb_graphics_KeepScreen()) {
+                p_RememberFrame(m_Kept, keepAt, keepAt);
+                keptNow = true;
+            } else if (patchTo > 0) {
+                // The picture kept is the one before the change.
+                m_Kept.valid = false;
+                bb_graphics_ForgetScreen();
+            }
         }
         const float* e = list + n;
         bb_graphics_SetAlpha(e[7]);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -44,6 +45,17 @@ void OpenAndSettle(GameDriver& d) {
     ASSERT_EQ(d.App()->m_CreditsSlide, 30);
 }
 
+// The badges' update rate set to 70 and left to settle: while it counts
+// down, every frame differs at the badge.
+void SettleFromSeventy(GameDriver& d) {
+    c_MyApp* app = d.App();
+    app->m_UpdateFpsAvg = 70;
+    d.Frame(40);
+    const int rate = app->m_UpdateFpsAvg;
+    d.Frame();
+    ASSERT_EQ(app->m_UpdateFpsAvg, rate) << "settled";
+}
+
 // The window's back buffer as RGB rows from the bottom.
 std::vector<unsigned char> BackBuffer() {
     int w = 0, h = 0;
@@ -53,6 +65,22 @@ std::vector<unsigned char> BackBuffer() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     return px;
+}
+
+// Each display list drawn in full (nothing kept, nothing on screen known)
+// gives the picture that was read back after it was drawn otherwise.
+void ExpectEachDrawnInFull(GameDriver& d, const std::vector<std::vector<float>>& lists,
+                           const std::vector<std::vector<unsigned char>>& pictures, const char* what) {
+    c_MyApp* app = d.App();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        app->m_Kept.valid = false;
+        d.ForgetShownFrame();
+        std::copy(lists[i].begin(), lists[i].end(), app->m_DrawList.Data());
+        app->m_DrawCount = static_cast<int>(lists[i].size());
+        d.Render();
+        EXPECT_TRUE(BackBuffer() == pictures[i]) << what << " differs from the frame drawn in full";
+    }
 }
 
 // Rectangles of a given size.
@@ -155,13 +183,7 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
     ToMenu(d);
     c_MyApp* app = d.App();
     ASSERT_NO_FATAL_FAILURE(OpenAndSettle(d));
-    // The badges' update rate settling from 70: while it counts down, every
-    // frame differs at the badge, and the picture is kept before it.
-    app->m_UpdateFpsAvg = 70;
-    d.Frame(40);
-    const int rate = app->m_UpdateFpsAvg;
-    d.Frame();
-    ASSERT_EQ(app->m_UpdateFpsAvg, rate) << "settled";
+    ASSERT_NO_FATAL_FAILURE(SettleFromSeventy(d));
 
     int w = 0, h = 0;
     glfwGetFramebufferSize(BBDesktopHost::GlfwWindow(), &w, &h);
@@ -198,15 +220,47 @@ TEST(Credits, FramesRedrawnInPartAreTheFramesDrawnInFull) {
         pictures.push_back(BackBuffer());
     }
 
-    for (size_t i = 0; i < lists.size(); ++i) {
+    ExpectEachDrawnInFull(d, lists, pictures, "a frame redrawn in part");
+}
+
+// When a corner badge's figure changes under a kept picture that holds it,
+// the picture is mended where the figure is (its records drawn again inside
+// the box of the change) and kept anew at the same point, rather than drawn
+// again in full and kept before the badge. Each such frame is, pixel for
+// pixel, its display list drawn in full.
+TEST(Credits, FramesWhoseFiguresChangeMendTheKeptPicture) {
+    GameDriver d;
+    ToMenu(d);
+    c_MyApp* app = d.App();
+    ASSERT_NO_FATAL_FAILURE(OpenAndSettle(d));
+    ASSERT_NO_FATAL_FAILURE(SettleFromSeventy(d));
+    ASSERT_TRUE(app->m_Kept.valid);
+    const int kept = app->m_Kept.drawCount;
+
+    // The update rate counts down from 70 again, two digits all the way: the
+    // badge's records change inside the kept part of the list.
+    app->m_UpdateFpsAvg = 70;
+    std::vector<std::vector<float>> lists;
+    std::vector<std::vector<unsigned char>> pictures;
+    int mended = 0;
+    for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        app->m_Kept.valid = false;
-        d.ForgetShownFrame();
-        std::copy(lists[i].begin(), lists[i].end(), app->m_DrawList.Data());
-        app->m_DrawCount = static_cast<int>(lists[i].size());
+        d.Update();
+        const float* list = app->m_DrawList.Data();
+        const bool changed =
+            std::memcmp(list, app->m_Kept.records.data(), sizeof(float) * size_t(kept)) != 0;
         d.Render();
-        EXPECT_TRUE(BackBuffer() == pictures[i]) << "a frame redrawn in part differs from the frame drawn in full";
+        ASSERT_TRUE(app->m_Kept.valid);
+        EXPECT_EQ(app->m_Kept.drawCount, kept) << "kept at the same point";
+        EXPECT_EQ(std::memcmp(list, app->m_Kept.records.data(), sizeof(float) * size_t(kept)), 0)
+            << "the records kept are this frame's";
+        mended += changed;
+        lists.emplace_back(list, list + app->m_DrawCount);
+        pictures.push_back(BackBuffer());
     }
+    EXPECT_GE(mended, 8) << "frames whose figure changed under the kept picture";
+
+    ExpectEachDrawnInFull(d, lists, pictures, "a mended frame");
 }
 
 // The box a part is redrawn in leaves out what draws nothing: a record at
