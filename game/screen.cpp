@@ -54,6 +54,19 @@ int RecordFloats(int drawCount) {
 // windows: below it, drawing them costs less than copying the picture.
 const float kKeepCoverage = 2.0f;
 
+// Widens `into` to take in `box` (whole pixels, left, top, right, bottom); a
+// box whose right edge is not beyond its left is empty and adds nothing, and
+// an empty `into` becomes `box`.
+void UniteBox(int* into, const int* box) {
+    if (box[2] <= box[0]) return;
+    if (into[2] <= into[0]) {
+        std::memcpy(into, box, sizeof(int) * 4);
+        return;
+    }
+    into[0] = std::min(into[0], box[0]), into[1] = std::min(into[1], box[1]);
+    into[2] = std::max(into[2], box[2]), into[3] = std::max(into[3], box[3]);
+}
+
 // Floats of the whole records at the start of two lists that are the same,
 // bit for bit.
 int CommonFloats(const float* a, int aCount, const float* b, int bCount) {
@@ -106,25 +119,17 @@ bool c_MyApp::p_RecordsBox(int from, int to, int* box) const {
 bool c_MyApp::p_KeptChangeBox(int kept, int* box) const {
     const float* list = m_DrawList.Data();
     const float* was = m_Kept.records.data();
-    bool any = false;
     int b[4] = {0, 0, 0, 0};
     for (int n = 0; n + kRecordFloats <= kept; n += kRecordFloats) {
         if (std::memcmp(list + n, was + n, sizeof(float) * size_t(kRecordFloats)) == 0) continue;
         for (const float* version : {list, was}) {
             int r[4];
             if (!p_RecordsBox(version, n, n + kRecordFloats, r)) return false;
-            if (r[2] <= r[0] || r[3] <= r[1]) continue;  // draws nothing
-            if (!any) {
-                std::memcpy(b, r, sizeof b);
-                any = true;
-            } else {
-                b[0] = std::min(b[0], r[0]), b[1] = std::min(b[1], r[1]);
-                b[2] = std::max(b[2], r[2]), b[3] = std::max(b[3], r[3]);
-            }
+            UniteBox(b, r);
         }
     }
     std::memcpy(box, b, sizeof b);
-    return any;
+    return b[2] > b[0];
 }
 
 bool c_MyApp::p_RecordsBox(const float* list, int from, int to, int* box) const {
@@ -219,11 +224,7 @@ int c_MyApp::p_OnRender() {
         bool part = false;
         if (boxed && m_Shown.overKept && p_SameInputs(m_Shown)) {
             int u[4] = {box[0], box[1], box[2], box[3]};
-            if (m_Shown.box[2] > m_Shown.box[0]) {
-                if (u[2] <= u[0]) std::memcpy(u, m_Shown.box, sizeof u);
-                u[0] = std::min(u[0], m_Shown.box[0]), u[1] = std::min(u[1], m_Shown.box[1]);
-                u[2] = std::max(u[2], m_Shown.box[2]), u[3] = std::max(u[3], m_Shown.box[3]);
-            }
+            UniteBox(u, m_Shown.box);
             const float area = float(u[2] - u[0]) * float(u[3] - u[1]);
             part = u[2] > u[0] && area <= 0.5f * float(devW) * float(devH) &&
                    bb_graphics_DrawKeptScreenPart(u[0], u[1], u[2] - u[0], u[3] - u[1]);
@@ -290,8 +291,9 @@ int c_MyApp::p_OnRender() {
     bool keptNow = false;
     const int slots = m_Img.Length();
     for (int n = start; n <= end - kRecordFloats; n += kRecordFloats) {
-        if (n == patchTo && patchTo > 0) bb_graphics_SetScissor(0, 0, float(devW), float(devH));
         if (n == keepAt) {
+            // A mended picture's records end here: the rest draws anywhere.
+            if (patchTo > 0) bb_graphics_SetScissor(0, 0, float(devW), float(devH));
             if (bb_graphics_KeepScreen()) {
                 p_RememberFrame(m_Kept, keepAt, keepAt);
                 keptNow = true;
