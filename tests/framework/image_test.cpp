@@ -143,4 +143,44 @@ TEST_F(ImageTest, DefaultFlagsStartAtZero) {
     EXPECT_EQ(c_Image::m_DefaultFlags, 0);
 }
 
+// Frame tables as the asset generator writes them, and the ways a damaged or
+// foreign one is refused (with nothing left in the rectangles).
+TEST(FrameTable, ReadsRectanglesAndRefusesAnythingElse) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        std::vector<int> rects;
+    };
+    const Case cases[] = {
+        {"two frames", "zorbel-frames 1\ncell 16 8 2\n0 0 0 0 16 8\n3 2 16 0 5 4\n", true,
+         {0, 0, 0, 0, 16, 8, 3, 2, 16, 0, 5, 4}},
+        {"any white space", "  zorbel-frames\t1 cell 16 8 1\r\n1 1 40 7 2 2", true, {1, 1, 40, 7, 2, 2}},
+        {"no frames", "zorbel-frames 1\ncell 16 8 0\n", true, {}},
+        {"other magic", "zorbel-frame 1\ncell 16 8 0\n", false, {}},
+        {"other version", "zorbel-frames 2\ncell 16 8 0\n", false, {}},
+        {"other cell size", "zorbel-frames 1\ncell 8 16 0\n", false, {}},
+        {"no cell word", "zorbel-frames 1\n16 8 0\n", false, {}},
+        {"fewer rectangles than counted", "zorbel-frames 1\ncell 16 8 2\n0 0 0 0 16 8\n", false, {}},
+        {"a rectangle cut short", "zorbel-frames 1\ncell 16 8 1\n0 0 0 0 16\n", false, {}},
+        {"more than counted", "zorbel-frames 1\ncell 16 8 1\n0 0 0 0 16 8\n1\n", false, {}},
+        {"a word after the numbers", "zorbel-frames 1\ncell 16 8 1\n0 0 0 0 16 8 end\n", false, {}},
+        {"a negative number", "zorbel-frames 1\ncell 16 8 1\n0 0 -1 0 16 8\n", false, {}},
+        {"a number with letters", "zorbel-frames 1\ncell 16 8 1\n0 0 1x 0 16 8\n", false, {}},
+        {"a rectangle wider than its cell", "zorbel-frames 1\ncell 16 8 1\n1 0 0 0 16 8\n", false, {}},
+        {"a rectangle below its cell", "zorbel-frames 1\ncell 16 8 1\n0 5 0 0 4 4\n", false, {}},
+        {"a number beyond 2^31 - 1", "zorbel-frames 1\ncell 16 8 1\n0 0 2147483648 0 1 1\n", false, {}},
+        {"numbers whose sum wraps round", "zorbel-frames 1\ncell 16 8 1\n2147483647 0 0 0 2147483647 1\n", false,
+         {}},
+        {"a count too large", "zorbel-frames 1\ncell 16 8 2000000\n", false, {}},
+        {"empty", "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> rects = {9, 9};
+        EXPECT_EQ(bb_graphics_ParseFrameTable(c.text, 16, 8, &rects), c.ok);
+        EXPECT_EQ(rects, c.rects);
+    }
+}
+
 }  // namespace
