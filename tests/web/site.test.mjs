@@ -29,7 +29,13 @@ test('the first frame waits only for the data of its own art scale; a larger can
     const { page, log } = await openGame(shared.chromium.browser, shared.server.url, portraitView);
     await untilMenu(page, showsMenu);
     const started = await page.evaluate(() => window.zorbelStarted);
-    const names = (await fetched(page)).filter((f) => f.start < started).map((f) => f.name);
+    const byMenu = await fetched(page);
+    const names = byMenu.filter((f) => f.start < started).map((f) => f.name);
+    // The loader's package is fetched beside its script, which takes those
+    // bytes instead of asking for them once more. (Seen as the menu shows:
+    // the offline copy fetches every package again later.)
+    assert.deepEqual(byMenu.map((f) => f.name).filter((n) => n.startsWith('data-loading-')).sort(),
+      ['data-loading-2.data', 'data-loading-2.js'], 'the loader\'s package, each file once');
     for (const name of ['zorbel.js', 'zorbel.wasm', 'data-common.data', 'data-2.data']) {
       assert.ok(names.includes(name), `${name} before the first frame`);
     }

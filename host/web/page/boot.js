@@ -113,10 +113,44 @@
     var m = /data-(common|[124]|loading-[124])\.data/.exec(String(e.message || ''));
     if (m) notDownloaded(m[0]);
   });
+  // A package's script asks for its data when it runs. The loader's package
+  // is waited for while the main thread is busy drawing the first frames, and
+  // each turn it waits for there comes late (the script's run, then its
+  // data's arrival): so its script and its data are fetched side by side,
+  // and the script runs as the last of them arrives, taking the data from
+  // getPreloadedPackage. Until then the package is 'fetching': another
+  // package's files coming in must not count it as ready.
+  var fetchedData = {};  // data file -> its bytes, fetched before its script
   function fetchPackage(name) {
     if (packages[name]) return;
-    packages[name] = 'loading';
-    load('data-' + name + '.js');
+    var base = 'data-' + name;
+    if (!/^loading-/.test(name)) {
+      packages[name] = 'loading';
+      load(base + '.js');
+      return;
+    }
+    packages[name] = 'fetching';
+    var got = function (response) {
+      if (!response.ok) throw new Error(response.status);
+      return response;
+    };
+    Promise.all([
+      fetch(base + '.js').then(got).then(function (r) { return r.text(); }),
+      fetch(base + '.data').then(got).then(function (r) { return r.arrayBuffer(); })
+    ]).then(function (both) {
+      fetchedData[base + '.data'] = both[1];
+      packages[name] = 'loading';
+      // An inline script runs as it is added: the package's files are in
+      // place when this returns.
+      var s = document.createElement('script');
+      s.text = both[0];
+      document.body.appendChild(s);
+    }, function () {
+      // As a script of its own it asks for its data again, and says so when
+      // the data does not come.
+      packages[name] = 'loading';
+      load(base + '.js');
+    });
   }
   // Once the game runs: each scale it has started with gets the rest of its
   // art, the loader's alone first (a package counts as in once nothing else
@@ -135,6 +169,11 @@
 
   window.Module = {
     canvas: canvas,
+    getPreloadedPackage: function (file) {
+      var bytes = fetchedData[file] || null;
+      delete fetchedData[file];
+      return bytes;
+    },
     setStatus: setStatus,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
