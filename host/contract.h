@@ -62,6 +62,9 @@
 //      it without reading events in between: the events that arrive while
 //      it sleeps reach the game at the next turn, before the update they
 //      belong to.
+//   A backend whose window can wait with a limit (WaitEventsTimeout) and
+//   counts the frames it shows may rest longer on a still screen: see
+//   BBDesktopHost::Rest.
 //
 // What every backend may rely on: there is exactly one host (BBGame::_game);
 // events reach the delegate only in the states their guards allow (see
@@ -126,6 +129,17 @@ public:
     virtual void InstallCallbacks() = 0;
     virtual void PollEvents() = 0;  // callbacks run inside
     virtual void WaitEvents() = 0;  // blocks until the window system has an event
+    // Blocks until the window system has an event or `seconds` have passed,
+    // whichever comes first (callbacks run inside, as in PollEvents). False,
+    // at once, from a window that cannot wait with a limit: the caller
+    // sleeps instead.
+    virtual bool WaitEventsTimeout(double seconds) {
+        (void)seconds;
+        return false;
+    }
+    // Frames shown so far: each SwapBuffers, and each PresentPart that
+    // showed something. A window that does not count them reports 0.
+    virtual unsigned long FramesShown() const { return 0; }
     virtual bool Opened() = 0;
     virtual bool Active() = 0;      // has the input focus
     virtual bool Iconified() = 0;

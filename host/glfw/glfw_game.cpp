@@ -174,12 +174,25 @@ void BBGlfwWindow::PollEvents() {
         ++skippedPolls_;
         return;
     }
+    ReadEvents(0);
+}
+
+// A wait ends with GLFW's poll of everything that came, as PollEvents does.
+bool BBGlfwWindow::WaitEventsTimeout(double seconds) {
+    ReadEvents(seconds > 0 ? seconds : 0);
+    return true;
+}
+
+void BBGlfwWindow::ReadEvents(double waitSeconds) {
     skippedPolls_ = 0;
     ++glfwPolls_;
     Display* display = glfwGetX11Display();
     const unsigned long before = display ? NextRequest(display) : 0;
     ++eventDepth;
-    glfwPollEvents();
+    if (waitSeconds > 0)
+        glfwWaitEventsTimeout(waitSeconds);
+    else
+        glfwPollEvents();
     --eventDepth;
     requestAfterPoll_ = display ? NextRequest(display) : 0;
     quiet_ = display && requestAfterPoll_ == before;
@@ -217,7 +230,10 @@ void BBGlfwWindow::GetFramebufferSize(int* width, int* height) {
     *height = framebufferHeight_;
 }
 
-void BBGlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }
+void BBGlfwWindow::SwapBuffers() {
+    glfwSwapBuffers(window_);
+    ++framesShown_;
+}
 
 // A part is shown by the X server copying it from the back buffer to the
 // window: the back buffer keeps the whole frame, whatever the driver does
@@ -260,6 +276,7 @@ bool BBGlfwWindow::PresentPart(int x, int y, int width, int height) {
     XSync(display, False);
     XSetErrorHandler(previous);
     if (gPartRefused) copySubBuffer_ = nullptr;
+    else ++framesShown_;
     return !gPartRefused;
 }
 
@@ -448,15 +465,26 @@ void BBDesktopHost::Run() {
             case Turn::Sleep:
                 _clock->SleepUntil(_nextUpdate);
                 break;
-            case Turn::Update:
+            case Turn::Update: {
+                const unsigned long shown = w->FramesShown();
                 RunDueUpdates();
-                // Straight to sleep when the next update is not yet due:
+                _stillUpdates = w->FramesShown() == shown ? _stillUpdates + 1 : 0;
+                // Straight to rest when the next update is not yet due:
                 // the events that come meanwhile are read when it is, right
                 // before it, so a poll now would give the game nothing
                 // sooner (it would only wake the X connection and the
                 // joystick watch once more per update).
-                if (NextTurn() == Turn::Sleep) _clock->SleepUntil(_nextUpdate);
+                if (NextTurn() == Turn::Sleep) Rest();
                 break;
+            }
         }
     }
+}
+
+void BBDesktopHost::Rest() {
+    BBHostWindow* w = _hostWindow;
+    bool still = w && _stillUpdates >= kStillUpdates;
+    for (int port = 0; still && port < 4; ++port) still = !w->JoystickPresent(port);
+    if (still && w->WaitEventsTimeout(_nextUpdate + (kStillStride - 1) * _updatePeriod - _clock->Time())) return;
+    _clock->SleepUntil(_nextUpdate);
 }

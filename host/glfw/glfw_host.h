@@ -33,6 +33,8 @@ public:
     void InstallCallbacks() override;
     void PollEvents() override;
     void WaitEvents() override;
+    bool WaitEventsTimeout(double seconds) override;
+    unsigned long FramesShown() const override { return framesShown_; }
     bool Opened() override;
     bool Active() override;
     bool Iconified() override;
@@ -47,10 +49,12 @@ public:
     int JoystickAxes(int port, float* axes, int max) override;
     int JoystickButtons(int port, unsigned char* buttons, int max) override;
     GLFWwindow* Handle() const { return window_; }
-    // PollEvents calls that went to GLFW (the others had nothing to read).
+    // PollEvents calls that went to GLFW (the others had nothing to read),
+    // and waits with a limit.
     int GlfwPolls() const { return glfwPolls_; }
-    // How many PollEvents / WaitEvents calls are under way: window callbacks
-    // (and any exit from inside one) run while it is above 0.
+    // How many PollEvents / WaitEvents / WaitEventsTimeout calls are under
+    // way: window callbacks (and any exit from inside one) run while it is
+    // above 0.
     static int eventDepth;
 
 private:
@@ -68,6 +72,9 @@ private:
     int skippedPolls_ = 0;
     int glfwPolls_ = 0;
     static const int kMostSkippedPolls = 29;
+    // GLFW's poll or wait, with the request count noted for NothingToPoll.
+    void ReadEvents(double waitSeconds);
+    unsigned long framesShown_ = 0;
     bool partLookedUp_ = false;
     void (*copySubBuffer_)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
     // Focus and iconified state and the window's and framebuffer's sizes,
@@ -161,6 +168,21 @@ public:
     [[noreturn]] static void Main(int argc, const char** argv);
 
     static BBDesktopHost* _desktop;  // the one desktop host
+
+    // After an Update turn whose next update lies ahead: sleeps until it is
+    // due. A screen that has shown no new frame for kStillUpdates updates
+    // is looked at less often: the loop waits for the window's next event
+    // or until kStillStride updates are due, whichever comes first, and
+    // those updates then run together (RunDueUpdates runs every update that
+    // is due). An event ends the wait at once, and is read before the update
+    // it belongs to, as ever; a change the game makes by itself shows at
+    // most kStillStride - 1 updates late, once: the frame it shows ends the
+    // stillness. A joystick is read only when the loop wakes, so with one
+    // connected the loop wakes for every update.
+    void Rest();
+    static const int kStillUpdates = 30;
+    static const int kStillStride = 4;
+    int _stillUpdates = 0;  // updates in a row after which no frame was shown
 };
 
 // GLFW 3 key number to the key it names; Key::Unknown for keys the game has no

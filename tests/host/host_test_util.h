@@ -61,6 +61,19 @@ public:
         if (log) log->push_back("wait");
         if (clock) clock->now += waitAdvance;
     }
+    // A wait with a limit ("rest") ends at the limit, a little after it as a
+    // real one does, or when an event comes `restEvent` seconds in (once).
+    bool canRest = true;
+    double restEvent = -1;
+    bool WaitEventsTimeout(double seconds) override {
+        if (!canRest) return false;
+        if (log) log->push_back("rest");
+        if (clock) clock->now += restEvent >= 0 && restEvent < seconds ? restEvent : seconds + 1e-5;
+        restEvent = -1;
+        return true;
+    }
+    unsigned long swaps = 0;
+    unsigned long FramesShown() const override { return swaps; }
     bool Opened() override { return opened; }
     bool Active() override { return active; }
     bool Iconified() override { return iconified; }
@@ -81,7 +94,7 @@ public:
             GetWindowSize(w, h);
         }
     }
-    void SwapBuffers() override {}
+    void SwapBuffers() override { ++swaps; }
     bool JoystickPresent(int port) override { return joyPresent && port == 0; }
     int JoystickAxes(int, float* axes, int max) override {
         for (int i = 0; i < int(joyAxes.size()) && i < max; ++i) axes[i] = joyAxes[i];
@@ -102,6 +115,8 @@ public:
     int rateOnStart = 0;           // SetUpdateRate on the host at start
     double updateCost = 0;         // seconds each update takes on the fake clock
     std::function<void()> onUpdate;
+    BBHostWindow* window = nullptr;  // where each render shows its frame
+    bool shows = true;               // false: renders show nothing (a still screen)
 
     RecordingDelegate() {}
     void Add(const std::string& s) {
@@ -119,7 +134,10 @@ public:
         if (clock) clock->now += updateCost;
         if (onUpdate) onUpdate();
     }
-    void RenderGame() override { Add("render"); }
+    void RenderGame() override {
+        Add("render");
+        if (window && shows) window->SwapBuffers();
+    }
     void KeyEvent(int e, int d) override { Add("key " + std::to_string(e) + " " + std::to_string(d)); }
     void MouseEvent(int e, int d, float x, float y) override {
         Add("mouse " + std::to_string(e) + " " + std::to_string(d) + " " + std::to_string(int(x)) +

@@ -24,6 +24,7 @@ struct LoopRig {
         delegate->log = &log;
         delegate->clock = &clock;
         delegate->updateTimes = &updateTimes;
+        delegate->window = &window;
         game.SetDelegate(delegate);
     }
     ~LoopRig() { game.SetDelegate(nullptr); }
@@ -181,6 +182,79 @@ TEST(MainLoop, SuspendedButNotIconifiedStillRendersOnEvents) {
     r.game.Run();
     EXPECT_EQ(r.Pass(1), (V{"suspend", "render", "wait"}));
     EXPECT_EQ(r.Pass(2), (V{"render", "wait"}));
+}
+
+// A screen that shows no new frame for half a second (30 updates) is looked
+// at every fourth update: the loop rests until four are due and runs them
+// together, none early and none more than three periods late.
+TEST(MainLoop, StillScreenRestsUntilFourUpdatesAreDue) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.delegate->shows = false;
+    r.window.maxPolls = 40;
+    r.game.Run();
+
+    for (int pass = 2; pass <= 30; ++pass) EXPECT_EQ(r.Pass(pass), (V{"update", "render", "sleep"})) << pass;
+    EXPECT_EQ(r.Pass(31), (V{"update", "render", "rest"}));
+    for (int pass = 32; pass <= 40; ++pass)
+        EXPECT_EQ(r.Pass(pass), (V{"update", "update", "update", "update", "render", "rest"})) << pass;
+    ASSERT_EQ(r.updateTimes.size(), 30u + 9 * 4);
+    for (size_t i = 0; i < r.updateTimes.size(); ++i) {
+        const double due = (i + 1) / 60.0;
+        EXPECT_GE(r.updateTimes[i], due - 1e-9) << "update " << i + 1;
+        EXPECT_LE(r.updateTimes[i], due + 3 / 60.0 + 1e-3) << "update " << i + 1;
+    }
+}
+
+// An event ends the rest at once: it reaches the game before the next
+// update, which runs when due; a frame shown ends the stillness.
+TEST(MainLoop, EventEndsTheRestAndAShownFrameEndsTheStillness) {
+    LoopRig r;
+    r.delegate->rateOnStart = 60;
+    r.delegate->shows = false;
+    r.window.maxPolls = 40;
+    double clickedAt = 0;
+    r.window.onPass = [&](int pass) {
+        if (pass == 33) r.window.restEvent = 0.005;
+        if (pass == 34) {
+            clickedAt = r.clock.now;
+            r.game.OnMouseButtonAt(0, 1, 10, 20);
+            r.delegate->shows = true;  // the click changes the screen
+        }
+    };
+    r.game.Run();
+
+    EXPECT_EQ(r.Pass(33), (V{"update", "update", "update", "update", "render", "rest"}));
+    EXPECT_EQ(r.Pass(34), (V{"mouse 4 0 10 20", "sleep"}));
+    for (int pass = 35; pass <= 40; ++pass) EXPECT_EQ(r.Pass(pass), (V{"update", "render", "sleep"})) << pass;
+    // The update after the click came at its due time, within a period.
+    const auto next = std::find_if(r.updateTimes.begin(), r.updateTimes.end(), [&](double t) { return t > clickedAt; });
+    ASSERT_NE(next, r.updateTimes.end());
+    EXPECT_LT(*next - clickedAt, 1 / 60.0);
+    EXPECT_NEAR(*next * 60.0, std::round(*next * 60.0), 1e-6);
+}
+
+TEST(MainLoop, NoRestWithFramesShownAJoystickOrAWindowThatCannotWaitWithALimit) {
+    struct Case {
+        const char* name;
+        bool shows, joystick, canRest;
+    } cases[] = {
+        {"frames shown", true, false, true},
+        {"a joystick connected", false, true, true},
+        {"no wait with a limit", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopRig r;
+        r.delegate->rateOnStart = 60;
+        r.delegate->shows = c.shows;
+        r.window.joyPresent = c.joystick;
+        r.window.canRest = c.canRest;
+        r.window.maxPolls = 60;
+        r.game.Run();
+        EXPECT_EQ(r.Count("rest"), 0);
+        for (int pass = 2; pass <= 60; ++pass) EXPECT_EQ(r.Pass(pass), (V{"update", "render", "sleep"})) << pass;
+    }
 }
 
 TEST(HostClock, UpdateRateSetsTheScheduleAndZeroLeavesIt) {
