@@ -59,11 +59,17 @@ void CloseOpenDevices() {
   for (gxtkAudio* a : devices) a->Close();
 }
 
+// ZORBEL_AUDIO_ALWAYS_ON: the device opens at once and never pauses.
+bool AlwaysOn() {
+  const char* alwaysOn = std::getenv("ZORBEL_AUDIO_ALWAYS_ON");
+  return alwaysOn && *alwaysOn;
+}
+
 }  // namespace
 
 gxtkAudio::gxtkAudio() {
   for (gxtkChannel& c : channels) c = gxtkChannel();
-  if (!(BBGame::_game && BBGame::_game->OpensAudioAtFirstSound())) Open();
+  if (AlwaysOn() || !(BBGame::_game && BBGame::_game->OpensAudioAtFirstSound())) Open();
 }
 
 void gxtkAudio::Open() {
@@ -81,8 +87,7 @@ void gxtkAudio::Open() {
     }
   }
   alDistanceModel(AL_NONE);
-  const char* alwaysOn = std::getenv("ZORBEL_AUDIO_ALWAYS_ON");
-  const bool mayPause = !(alwaysOn && *alwaysOn);
+  const bool mayPause = !AlwaysOn();
   if (alcDevice && mayPause && alcIsExtensionPresent(alcDevice, "ALC_SOFT_pause_device")) {
     devicePause_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, "alcDevicePauseSOFT"));
     deviceResume_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, "alcDeviceResumeSOFT"));

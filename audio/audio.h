@@ -14,19 +14,21 @@
 // process-wide list gxtkAudio::discarded, and each LoadSample and PlaySample
 // first deletes the listed buffers that no source still holds.
 //
-// A platform whose device may only start after the player's first gesture
-// (the browser: BBGame::OpensAudioAtFirstSound) opens it at the first
-// PlaySample instead of at construction, which the game reaches only after
-// a click, tap or key. Until then samples keep their sound in memory and
-// every channel reports stopped; each sample becomes a buffer when it is
-// first played.
+// Where the host says so (BBGame::OpensAudioAtFirstSound: in the browser,
+// whose device may only start after the player's first gesture; on the
+// desktop, so that a game that plays nothing holds no mixer) the device opens
+// at the first PlaySample instead of at construction, which the game reaches
+// only after a click, tap or key. Until then samples keep their sound in
+// memory and every channel reports stopped; each sample becomes a buffer
+// when it is first played. ZORBEL_AUDIO_ALWAYS_ON (below) opens it at
+// construction everywhere.
 //
 // A device with nothing to play stops mixing: once no channel has sounded
 // for a second of updates (PauseWhenSilent, called every update), the device
 // is paused through OpenAL Soft's ALC_SOFT_pause_device, so that its mixer no
 // longer wakes the process; the next sound resumes it first. Where the
 // extension is missing the device keeps running, and so it does when
-// ZORBEL_AUDIO_ALWAYS_ON is set: for recording the game's sound with OpenAL
+// ZORBEL_AUDIO_ALWAYS_ON is set (from the start): for recording the game's sound with OpenAL
 // Soft's wave file writer (as the end-to-end tests do), which rewrites its
 // file's header when paused and cannot carry on after it.
 //

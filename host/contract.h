@@ -36,9 +36,10 @@
 //    update; the game's loader waits for it;
 //  * the audio device's life: the framework opens its OpenAL device when
 //    the game starts (or, where OpensAudioAtFirstSound says so, at the
-//    first sound the game plays, which follows the player's first gesture) and closes every device it opened at exit; the backend
-//    links the platform's OpenAL and ends the process through exit, so the
-//    device is closed;
+//    first sound the game plays, which follows the player's first gesture)
+//    and closes every device it opened at exit; the backend links the
+//    platform's OpenAL and ends the process through exit, so the device is
+//    closed;
 //  * showing a frame: SwapBuffers, or, where the window can
 //    (CanPresentPart), PresentPart, which shows a rectangle of the buffer
 //    and leaves the buffer holding the frame, so the next may redraw only

@@ -130,8 +130,9 @@ public:
     virtual std::string LoadCatalogue(const std::string& language);
 
     // False here: the framework opens the audio device when the game starts.
-    // True where a device may only start after the player's first gesture
-    // (the browser): it opens at the first sound the game plays.
+    // True where it opens at the first sound the game plays: where a device
+    // may only start after the player's first gesture (the browser), or
+    // where a game that plays nothing should hold no device (the desktop).
     virtual bool OpensAudioAtFirstSound() { return false; }
 
     // True here: after making a texture's storage the renderer asks the GL

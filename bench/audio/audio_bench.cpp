@@ -71,6 +71,21 @@ void BM_SetPan(benchmark::State& state) {
 }
 BENCHMARK(BM_SetPan);
 
+// What the desktop's first sound waits for, the device being opened at the
+// first sound: opening a device and its context (OpenAL Soft's wave backend
+// here; a sound server's adds its connection), then closing them again.
+void BM_OpenDevice(benchmark::State& state) {
+  Open();
+  for (auto _ : state) {
+    gxtkAudio* device = new gxtkAudio();
+    state.PauseTiming();
+    device->Close();
+    alcMakeContextCurrent(g_audio->alcContext);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenDevice)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

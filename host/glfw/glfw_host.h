@@ -115,6 +115,12 @@ public:
     bool TakeRedrawRequest() override;
     // The window system's clipboard (glfwSetClipboardString).
     int CopyText(const char* utf8) override;
+    // True: the sound device opens at the first sound, which follows the
+    // player's first click or key. With the device OpenAL Soft makes room
+    // for 256 voices (8.5 MiB, whatever is asked for), which a game left on
+    // its menu has no use for; the first sound waits for the device to open,
+    // once.
+    bool OpensAudioAtFirstSound() override { return true; }
 
     // The main loop; returns when the window is no longer open.
     virtual void Run();

@@ -409,13 +409,20 @@ TEST_F(AppTest, SoundsLoadAndPlayOnTheChosenChannel) {
     c_Sound* beep = bb_audio_LoadSound(String("beep.wav"));
     ASSERT_NE(beep, nullptr);
     ASSERT_NE(beep->m_sample, nullptr);
-    EXPECT_NE(beep->m_sample->alBuffer, 0u);
     EXPECT_EQ(bb_audio_LoadSound(String("./missing.wav")), nullptr);
+    // The device opens at the first sound: until then the sample keeps its
+    // sound in memory.
+    EXPECT_EQ(bb_audio_device->alcDevice, nullptr);
+    EXPECT_EQ(beep->m_sample->alBuffer, 0u);
+    EXPECT_EQ(beep->m_sample->pending.size(), 800u);
 
     bb_audio_SetChannelVolume(5, 0.5f);
     bb_audio_SetChannelPan(5, -1);
     bb_audio_SetChannelRate(5, 2);
     bb_audio_PlaySound(beep, 5, 1);
+    EXPECT_NE(bb_audio_device->alcDevice, nullptr);
+    EXPECT_NE(beep->m_sample->alBuffer, 0u);
+    EXPECT_TRUE(beep->m_sample->pending.empty());
     EXPECT_EQ(bb_audio_device->ChannelState(5), 1);
     bb_audio_StopChannel(5);
     EXPECT_EQ(bb_audio_device->ChannelState(5), 0);

@@ -98,8 +98,13 @@ BBDesktopHost* g_host = nullptr;
 gxtkAudio* g_audio = nullptr;  // one OpenAL device per process, shared by every driver
 std::string g_procDir;
 
+// Opened at once, as the tests read the channels' sources before the first
+// sound (the program itself opens its device at the first sound).
 gxtkAudio* SharedAudio() {
-    if (!g_audio) g_audio = bb_app_DefaultDeviceMakers().audio();
+    if (!g_audio) {
+        g_audio = bb_app_DefaultDeviceMakers().audio();
+        g_audio->Open();
+    }
     return g_audio;
 }
 

@@ -193,4 +193,40 @@ TEST_F(EndToEnd, PlayQuitSaveRestartAndClose) {
     }
 }
 
+// The program opens its sound device at its first sound: a menu left alone
+// holds none (no sound file from the wave backend), and the first peg's
+// click opens it and is heard.
+TEST_F(EndToEnd, SoundDeviceOpensAtTheFirstSound) {
+    const std::string wav = folder_.File("lazy.wav");
+    zprobe::Started started =
+        zprobe::StartProgram(screen_, folder_, ZORBEL_EXE, "lazy", kLeft, {"ZORBEL_AUDIO_ALWAYS_ON="});
+    zprobe::Process& game = *started.process;
+    const unsigned long win = started.window;
+    ASSERT_NE(win, 0ul) << "no window; output:\n" << game.Output();
+    ASSERT_TRUE(WaitFor(30, [&] { return ShowsMenu(Look(screen_, win)); }))
+        << "menu never appeared; output:\n" << game.Output();
+    zprobe::Sleep(1.0);
+    EXPECT_EQ(zprobe::FileSize(wav), -1) << "a sound device before any sound";
+
+    ASSERT_TRUE(zprobe::Xdo("mousemove --window " + std::to_string(win) + " 5 5"));
+    ASSERT_TRUE(PressUntil(screen_, win, "Return", ShowsGame)) << "Enter did not start a game";
+    zprobe::Sleep(0.3);
+    screen_.Raise(win);
+    ASSERT_TRUE(zprobe::Click(win, Px(120), Px(300), 0.12));
+    EXPECT_TRUE(WaitFor(10, [&] { return zprobe::FileSize(wav) > 44; })) << "no sound device after a click";
+    // A second of silence pauses the device, which ends the wave file's
+    // header; the window's close button then ends the program.
+    zprobe::Sleep(2.0);
+    screen_.Close(win);
+    ASSERT_TRUE(game.Wait(15)) << "still running after the close button";
+    EXPECT_EQ(game.ExitCode(), 0) << game.Output();
+
+    zprobe::Wave wave;
+    std::string error;
+    ASSERT_TRUE(zprobe::ReadWave(wav, &wave, &error)) << error;
+    const float peak = zprobe::PeakBetween(wave, 0, zprobe::FileSize(wav));
+    EXPECT_GT(peak, 0.05f) << "the click that opened the device was not heard";
+    std::printf("first sound: %d Hz, peak %.3f over %ld bytes\n", wave.rate, peak, zprobe::FileSize(wav));
+}
+
 }  // namespace

@@ -82,9 +82,12 @@ Started StartProgram(Screen& screen, const GameFolder& folder, const std::string
                      int left, const std::vector<std::string>& env, const std::string& outputFile) {
     std::vector<std::string> entries = env;
     entries.push_back("ALSOFT_CONF=" + folder.WriteWaveConfig(folder.File(name + ".wav")));
-    // The wave file writer cannot be paused and resumed: the device keeps
-    // running while the game is silent.
-    entries.push_back("ZORBEL_AUDIO_ALWAYS_ON=1");
+    // The wave file writer cannot be paused and resumed: the device opens at
+    // the start and keeps running while the game is silent, unless the
+    // caller's entries say otherwise.
+    bool alwaysOnGiven = false;
+    for (const std::string& e : env) alwaysOnGiven = alwaysOnGiven || e.rfind("ZORBEL_AUDIO_ALWAYS_ON=", 0) == 0;
+    if (!alwaysOnGiven) entries.push_back("ZORBEL_AUDIO_ALWAYS_ON=1");
     Started started;
     started.process = std::make_unique<Process>(exe, folder.Path(), entries,
                                                 outputFile.empty() ? folder.File(name + ".txt") : outputFile);

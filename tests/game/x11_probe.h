@@ -181,7 +181,9 @@ struct Started {
     unsigned long window = 0;
 };
 // Starts `exe` in the folder with the extra environment entries, its sound
-// going to NAME.wav in the folder (OpenAL Soft's wave backend) and its output
+// going to NAME.wav in the folder (OpenAL Soft's wave backend, the device
+// open from the start and never paused unless `env` sets
+// ZORBEL_AUDIO_ALWAYS_ON itself) and its output
 // to `outputFile` (NAME.txt in the folder when empty), finds its window and
 // moves it to (left, 0).
 Started StartProgram(Screen& screen, const GameFolder& folder, const std::string& exe, const std::string& name,
