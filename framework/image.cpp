@@ -168,8 +168,8 @@ c_Image* bb_graphics_LoadImage(String path, int frameCount, int flags) {
 namespace {
 
 // The words of a frame table, read in place: a stream's number reading runs
-// through its locale for every digit, a cost the loader paid on each sheet
-// (about 2 ms a table in the browser).
+// through its locale for every digit, which cost the browser's loader about
+// 10 ms a table (five tables, the clothing sheets').
 class FrameTableWords {
 public:
     explicit FrameTableWords(const std::string& text) : at_(text.data()), end_(text.data() + text.size()) {}
