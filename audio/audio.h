@@ -28,9 +28,9 @@
 // is paused through OpenAL Soft's ALC_SOFT_pause_device, so that its mixer no
 // longer wakes the process; the next sound resumes it first. Where the
 // extension is missing the device keeps running, and so it does when
-// ZORBEL_AUDIO_ALWAYS_ON is set (from the start): for recording the game's sound with OpenAL
-// Soft's wave file writer (as the end-to-end tests do), which rewrites its
-// file's header when paused and cannot carry on after it.
+// ZORBEL_AUDIO_ALWAYS_ON is set (from the start): for recording the game's
+// sound with OpenAL Soft's wave file writer (as the end-to-end tests do),
+// which rewrites its file's header when paused and cannot carry on after it.
 //
 // gxtkAudio and gxtkSample are collected objects (they derive from Object).
 // gxtkAudio::mark() keeps the sample of every sounding channel alive.
